@@ -1,0 +1,102 @@
+// The plugin DLL as the file manager sees it: loaded by path, driven through its exports.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/win/support/TestSupport.h"
+
+namespace quorin {
+namespace {
+
+using GetDetectString = void(__stdcall*)(char*, int);
+using SetDefaultParams = void(__stdcall*)(void*);
+using SearchTextW = int(__stdcall*)(HWND, wchar_t*, int);
+using SearchTextA = int(__stdcall*)(HWND, char*, int);
+using CloseWindowProc = void(__stdcall*)(HWND);
+using SendCommand = int(__stdcall*)(HWND, int, int);
+
+// The host's parameters record: the default INI name sits at byte offset 12.
+struct DefaultParams {
+  int size;
+  DWORD versionLow;
+  DWORD versionHigh;
+  char defaultIniName[MAX_PATH];
+};
+
+std::string DetectString(const test::LoadedPlugin& plugin, int bufferLength) {
+  std::string buffer(static_cast<size_t>(bufferLength) + 8, '#');
+  plugin.Get<GetDetectString>("ListGetDetectString")(buffer.data(), bufferLength);
+  return buffer;
+}
+
+void SetDefaultIni(const test::LoadedPlugin& plugin, const std::wstring& path) {
+  DefaultParams params = {};
+  params.size = sizeof(params);
+  const std::string ansi(path.begin(), path.end());
+  strncpy(params.defaultIniName, ansi.c_str(), MAX_PATH - 1);
+  plugin.Get<SetDefaultParams>("ListSetDefaultParams")(&params);
+}
+
+constexpr const char* kDefaultDetect = "(ext=\"XML\" | ext=\"GPX\")";
+
+TEST(ExportsTest, DetectStringIsCutToTheBuffer) {
+  test::LoadedPlugin plugin;
+  EXPECT_EQ(DetectString(plugin, 100).c_str(), std::string(kDefaultDetect));
+  const std::string one = DetectString(plugin, 1);
+  EXPECT_EQ(one[0], '\0');
+  EXPECT_EQ(one[1], '#') << "a 1-byte buffer gets only the NUL";
+  const std::string ten = DetectString(plugin, 10);
+  EXPECT_EQ(std::string(ten.c_str()), std::string(kDefaultDetect, 9));
+  EXPECT_EQ(ten[10], '#');
+  EXPECT_EQ(DetectString(plugin, 0)[0], '#') << "a buffer below 1 byte gets nothing";
+}
+
+TEST(ExportsTest, DetectStringComesFromTheIniBesideTheDllAsUtf8) {
+  test::LoadedPlugin plugin;
+  test::WriteFileBytes(plugin.IniPath(), "[quorin]\r\ndetect-string=EXT=\"KML\"\r\n");
+  EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "EXT=\"KML\"");
+  // U+00E9 written by the private-profile functions, handed out as two UTF-8 bytes.
+  WritePrivateProfileStringW(L"quorin", L"detect-string", L"ext=\"\u00e9\"", plugin.IniPath().c_str());
+  EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "ext=\"\xC3\xA9\"");
+}
+
+TEST(ExportsTest, DefaultParamsNameTheHostIniUntilOneIsBesideTheDll) {
+  test::LoadedPlugin plugin;
+  test::TempFolder host;
+  const std::wstring hostIni = host.File(L"wincmd.ini");
+  test::WriteFileBytes(hostIni, "[quorin]\r\ndetect-string=HOST\r\n");
+  plugin.Get<SetDefaultParams>("ListSetDefaultParams")(nullptr);
+  SetDefaultIni(plugin, hostIni);
+  SetDefaultIni(plugin, host.File(L"second.ini"));
+  EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "HOST");
+  test::WriteFileBytes(plugin.IniPath(), "[quorin]\r\ndetect-string=BESIDE\r\n");
+  EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "BESIDE");
+}
+
+TEST(ExportsTest, WindowsWithoutAViewer) {
+  test::LoadedPlugin plugin;
+  auto searchW = plugin.Get<SearchTextW>("ListSearchTextW");
+  auto searchA = plugin.Get<SearchTextA>("ListSearchText");
+  auto close = plugin.Get<CloseWindowProc>("ListCloseWindow");
+  auto command = plugin.Get<SendCommand>("ListSendCommand");
+
+  test::ParentWindow window;
+  wchar_t text[] = L"x";
+  char ansi[] = "x";
+  EXPECT_EQ(searchW(window.Handle(), text, 1), 1) << "no viewer: not found";
+  EXPECT_EQ(searchW(window.Handle(), nullptr, 1), 1);
+  EXPECT_EQ(searchA(window.Handle(), ansi, 1), 1);
+  EXPECT_EQ(command(window.Handle(), 2, 0x80), 0);
+  EXPECT_EQ(command(window.Handle(), 1, 0), 0);
+
+  close(window.Handle());
+  EXPECT_FALSE(IsWindow(window.Handle())) << "a window without a viewer is destroyed all the same";
+  EXPECT_EQ(searchW(window.Handle(), text, 1), 1) << "a destroyed window has no viewer";
+  close(window.Handle());  // no longer a window: ignored
+  close(nullptr);
+  EXPECT_EQ(command(nullptr, 2, 0), 0);
+}
+
+}  // namespace
+}  // namespace quorin
