@@ -1,0 +1,16 @@
+// Conversions between UTF-16 and the system's ANSI code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+// Bytes in the ANSI code page as UTF-16. Every byte sequence gives some text.
+std::u16string AnsiToUtf16(std::string_view bytes);
+
+// `text` in the ANSI code page. False, with no bytes, when some character has no exact counterpart
+// there: such a text must not be written with a substitute in its place.
+bool Utf16ToAnsi(std::u16string_view text, std::string& bytes);
+
+}  // namespace quorin
