@@ -6,6 +6,7 @@
 // its fields. All of it runs on the host's GUI thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,11 +16,13 @@
 #include <commctrl.h>
 
 #include "viewer/core/XmlEncoding.h"
-#include "xmlsource/XmlDisplay.h"
 #include "xmlsource/XmlSource.h"
 #include "xml/Dom.h"
 
 namespace quorin {
+
+// The position maps of the Text tab (an alias the display-text engine declares the same way).
+using TIntegerArray = std::vector<std::int32_t>;
 
 // The table model's cell references, parallel to FCells (an alias may be repeated where the table
 // builders declare it too).
