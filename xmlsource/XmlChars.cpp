@@ -1,0 +1,41 @@
+#include "xmlsource/XmlChars.h"
+
+namespace quorin {
+
+bool DecodeReference(std::u16string_view body, char32_t& value) {
+  if (body == u"amp") value = U'&';
+  else if (body == u"lt") value = U'<';
+  else if (body == u"gt") value = U'>';
+  else if (body == u"apos") value = U'\'';
+  else if (body == u"quot") value = U'"';
+  else {
+    if (body.size() < 2 || body[0] != u'#') return false;
+    const bool hex = body[1] == u'x';
+    const std::u16string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    char32_t code = 0;
+    for (char16_t c : digits) {
+      int digit;
+      if (c >= u'0' && c <= u'9') digit = c - u'0';
+      else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+      else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+      else return false;
+      code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    value = code;
+  }
+  return true;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t value) {
+  if (value < 0x10000) {
+    out += static_cast<char16_t>(value);
+  } else {
+    value -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (value >> 10));
+    out += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+  }
+}
+
+}  // namespace quorin
