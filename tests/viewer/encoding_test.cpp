@@ -1,0 +1,267 @@
+// Encoding detection, decoding, the declaration rewrite and encoding for saving, without a file.
+// The ANSI code page is the Windows-1252 stand-in of viewer/platform.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "viewer/core/XmlEncoding.h"
+#include "viewer/core/XmlLoad.h"
+
+namespace quorin {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+struct DetectCase {
+  const char* name;
+  std::string bytes;
+  std::u16string encoding;
+  bool hasBom;
+  std::string utf8;
+};
+
+TEST(DetectEncodingAndDecode, FirstMatchingRuleDecides) {
+  const DetectCase cases[] = {
+      {"empty file", "", u"UTF-8", false, ""},
+      {"utf-8 mark", Bytes({0xEF, 0xBB, 0xBF, '<', 'a', '/', '>'}), u"UTF-8", true, "<a/>"},
+      {"utf-8 mark only", Bytes({0xEF, 0xBB, 0xBF}), u"UTF-8", true, ""},
+      {"utf-8 mark, not validated", Bytes({0xEF, 0xBB, 0xBF, 0xFF}), u"UTF-8", true, Bytes({0xFF})},
+      {"utf-16le mark", Bytes({0xFF, 0xFE, '<', 0, 0xE9, 0}), u"UTF-16LE", true, "<\xC3\xA9"},
+      {"utf-16le mark only", Bytes({0xFF, 0xFE}), u"UTF-16LE", true, ""},
+      {"utf-32le mark reads as utf-16le", Bytes({0xFF, 0xFE, 0, 0}), u"UTF-16LE", true, std::string(1, '\0')},
+      {"utf-16be mark", Bytes({0xFE, 0xFF, 0, '<', 0x20, 0xAC}), u"UTF-16BE", true, "<\xE2\x82\xAC"},
+      {"utf-16be without mark", Bytes({0, '<', 0, 'a'}), u"UTF-16BE", false, "<a"},
+      {"utf-16le without mark", Bytes({'<', 0, 'a', 0}), u"UTF-16LE", false, "<a"},
+      {"utf-16le odd byte dropped", Bytes({0xFF, 0xFE, '<', 0, 'a'}), u"UTF-16LE", true, "<"},
+      {"utf-16be odd byte dropped", Bytes({0, '<', 0}), u"UTF-16BE", false, "<"},
+      {"utf-16 behind a space is not utf-16", Bytes({' ', 0, '<', 0}), u"UTF-8", false, Bytes({' ', 0, '<', 0})},
+      {"one ascii byte", "A", u"UTF-8", false, "A"},
+      {"valid utf-8 without mark", "<a>\xC3\xA9</a>", u"UTF-8", false, "<a>\xC3\xA9</a>"},
+      {"one high byte is ansi", Bytes({0x80}), u"ANSI", false, "\xE2\x82\xAC"},
+      {"ansi latin letter", "<a>caf\xE9</a>", u"ANSI", false, "<a>caf\xC3\xA9</a>"},
+      {"utf-16 behind a space with high bytes is ansi", Bytes({' ', 0, 0xE9, 0}), u"ANSI", false,
+       Bytes({' ', 0, 0xC3, 0xA9, 0})},
+  };
+  for (const DetectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXmlEncodingInfo info;
+    info.Text = u"left over";
+    std::string utf8 = "left over";
+    DetectEncodingAndDecode(c.bytes, info, utf8);
+    EXPECT_EQ(info.Encoding, c.encoding);
+    EXPECT_EQ(info.HasBom, c.hasBom);
+    EXPECT_TRUE(info.Text.empty());
+    EXPECT_EQ(utf8, c.utf8);
+  }
+}
+
+TEST(DetectEncodingAndDecode, DeclaredSingleByteEncodingDoesNotOverrideValidUtf8) {
+  TXmlEncodingInfo info;
+  std::string utf8;
+  DetectEncodingAndDecode("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>", info, utf8);
+  EXPECT_EQ(info.Encoding, u"UTF-8");
+}
+
+TEST(IsValidUtf8, JudgesBitPatternsOnly) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"ascii", "plain <text/>", true},
+      {"two-byte", "\xC3\xA9", true},
+      {"three-byte", "\xE2\x82\xAC", true},
+      {"four-byte", "\xF0\x9F\x98\x80", true},
+      {"overlong C0 passes", "\xC0\xAF", true},
+      {"encoded surrogate passes", "\xED\xA0\x80", true},
+      {"lead F5 passes", "\xF5\x80\x80\x80", true},
+      {"lone continuation", "\x80", false},
+      {"lead F8", "\xF8\x80\x80\x80\x80", false},
+      {"lead FF", "\xFF", false},
+      {"cut off two-byte", "a\xC3", false},
+      {"cut off four-byte", "\xF0\x9F\x98", false},
+      {"bad continuation", "\xE2\x28\xAC", false},
+      {"ascii after complete sequence", "\xC3\xA9z", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+  }
+}
+
+TEST(SetDeclEncodingUtf8, RewritesOnlyTheDeclaredValue) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const std::string farDecl = std::string(256, ' ') + "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>";
+  const std::string longDecl =
+      "<?xml version=\"1.0\"" + std::string(250, ' ') + " encoding=\"latin1\"?><a/>";
+  const Case cases[] = {
+      {"double quotes", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
+      {"single quotes", "<?xml version='1.0' encoding='windows-1252'?><a/>",
+       "<?xml version='1.0' encoding='UTF-8'?><a/>"},
+      {"capitals", "<?XML VERSION=\"1.0\" ENCODING=\"UTF-16\"?><a/>",
+       "<?XML VERSION=\"1.0\" ENCODING=\"UTF-8\"?><a/>"},
+      {"blanks around =", "<?xml version=\"1.0\" encoding =\t \"x\"?><a/>",
+       "<?xml version=\"1.0\" encoding =\t \"UTF-8\"?><a/>"},
+      {"empty value", "<?xml version=\"1.0\" encoding=\"\"?><a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
+      {"declaration after leading text", "  <?xml version=\"1.0\" encoding=\"x\"?>",
+       "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"line break after =", "<?xml version=\"1.0\" encoding=\n\"latin1\"?><a/>",
+       "<?xml version=\"1.0\" encoding=\n\"latin1\"?><a/>"},
+      {"no encoding", "<?xml version=\"1.0\"?><a encoding=\"x\"/>", "<?xml version=\"1.0\"?><a encoding=\"x\"/>"},
+      {"no declaration", "<a encoding=\"x\"/>", "<a encoding=\"x\"/>"},
+      {"declaration beyond 256 bytes", farDecl, farDecl},
+      {"declaration end beyond 256 bytes of its start", longDecl, longDecl},
+      {"unquoted value", "<?xml version=\"1.0\" encoding=latin1?><a/>", "<?xml version=\"1.0\" encoding=latin1?><a/>"},
+      {"unclosed quote", "<?xml version=\"1.0\" encoding=\"latin1?>", "<?xml version=\"1.0\" encoding=\"latin1?>"},
+      {"empty buffer", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string buffer = c.input;
+    SetDeclEncodingUtf8(buffer);
+    EXPECT_EQ(buffer, c.expected);
+  }
+}
+
+TXmlEncodingInfo Info(std::u16string encoding, bool hasBom) {
+  TXmlEncodingInfo info;
+  info.Encoding = std::move(encoding);
+  info.HasBom = hasBom;
+  return info;
+}
+
+TEST(EncodeTextForSave, WritesTheEncodingAndMarkStateItWasReadIn) {
+  struct Case {
+    const char* name;
+    TXmlEncodingInfo info;
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"utf-8", Info(u"UTF-8", false), u"<a>\u00E9</a>", "<a>\xC3\xA9</a>"},
+      {"utf-8 with mark", Info(u"UTF-8", true), u"<a/>", "\xEF\xBB\xBF<a/>"},
+      {"utf-8 with mark, empty", Info(u"UTF-8", true), u"", "\xEF\xBB\xBF"},
+      {"utf-16le", Info(u"UTF-16LE", false), u"<\u20AC", Bytes({'<', 0, 0xAC, 0x20})},
+      {"utf-16le with mark", Info(u"UTF-16LE", true), u"<", Bytes({0xFF, 0xFE, '<', 0})},
+      {"utf-16be", Info(u"UTF-16BE", false), u"<\u20AC", Bytes({0, '<', 0x20, 0xAC})},
+      {"utf-16be with mark", Info(u"UTF-16BE", true), u"<", Bytes({0xFE, 0xFF, 0, '<'})},
+      {"ansi", Info(u"ANSI", false), u"<a>caf\u00E9 \u20AC</a>", "<a>caf\xE9 \x80</a>"},
+      {"ansi, empty", Info(u"ANSI", false), u"", ""},
+      {"names compare case included", Info(u"utf-8", false), u"\u00E9", "\xE9"},
+      {"unknown name is ansi", Info(u"", false), u"x", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "left over";
+    EXPECT_TRUE(EncodeTextForSave(c.text, c.info, bytes));
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+TEST(EncodeTextForSave, AnsiRefusesCharactersWithoutExactCounterpart) {
+  std::string bytes = "left over";
+  EXPECT_FALSE(EncodeTextForSave(u"<a>\u4E2D</a>", Info(u"ANSI", false), bytes));
+  EXPECT_TRUE(bytes.empty());
+  // A best-fit substitute (a plain "A" for A-macron) is no exact counterpart either.
+  EXPECT_FALSE(EncodeTextForSave(u"\u0100", Info(u"ANSI", false), bytes));
+  // The UTF encodings hold every character.
+  EXPECT_TRUE(EncodeTextForSave(u"<a>\u4E2D</a>", Info(u"UTF-8", false), bytes));
+}
+
+TEST(EncodeTextForSave, UnchangedTextRoundTripsByteForByte) {
+  const std::string files[] = {
+      "<?xml version=\"1.0\"?>\r\n<a b='1'>\xC3\xA9</a>\n",
+      "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80</a>",
+      Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 0x3D, 0xD8, 0x00, 0xDE}),
+      Bytes({0xFE, 0xFF, 0, '<', 0, 'a', 0, '/', 0, '>'}),
+      Bytes({'<', 0, 'a', 0, '/', 0, '>', 0}),
+      Bytes({0, '<', 0, 'a', 0, '/', 0, '>'}),
+      "<a>caf\xE9 \x80</a>",
+      "",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(testing::PrintToString(file));
+    std::unique_ptr<xml::Document> doc;
+    TXmlEncodingInfo info;
+    ParseXmlFileBytes(file, info, doc);
+    std::string saved;
+    ASSERT_TRUE(EncodeTextForSave(info.Text, info, saved));
+    EXPECT_EQ(saved, file);
+  }
+}
+
+TEST(EncodeTextForSave, OddUtf16ByteIsLostOnSave) {
+  std::unique_ptr<xml::Document> doc;
+  TXmlEncodingInfo info;
+  const std::string file = Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 'x'});
+  EXPECT_TRUE(ParseXmlFileBytes(file, info, doc));
+  std::string saved;
+  ASSERT_TRUE(EncodeTextForSave(info.Text, info, saved));
+  EXPECT_EQ(saved, file.substr(0, file.size() - 1));
+}
+
+TEST(ParseXmlFileBytes, ParsesTheRewrittenCopyAndKeepsTheOwnDeclarationInTheText) {
+  const std::string file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xE9</a>";
+  std::unique_ptr<xml::Document> doc;
+  TXmlEncodingInfo info;
+  ASSERT_TRUE(ParseXmlFileBytes(file, info, doc));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(info.Encoding, u"ANSI");
+  EXPECT_FALSE(info.HasBom);
+  EXPECT_EQ(info.Text, u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\u00E9</a>");
+  ASSERT_NE(doc->DocumentElement(), nullptr);
+  EXPECT_EQ(doc->DocumentElement()->TextContent(), u"caf\u00E9");
+  EXPECT_EQ(DecodeXmlFileBytes(file), info.Text);
+}
+
+TEST(ParseXmlFileBytes, Utf16FileWithDeclarationParses) {
+  const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u20AC</a>";
+  TXmlEncodingInfo le = Info(u"UTF-16LE", true);
+  std::string file;
+  ASSERT_TRUE(EncodeTextForSave(text, le, file));
+  std::unique_ptr<xml::Document> doc;
+  TXmlEncodingInfo info;
+  ASSERT_TRUE(ParseXmlFileBytes(file, info, doc));
+  EXPECT_EQ(info.Text, text);
+  EXPECT_EQ(doc->DocumentElement()->TextContent(), u"\u20AC");
+}
+
+TEST(ParseXmlFileBytes, RejectedContentKeepsWhatWasLearnt) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::u16string encoding;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"empty file", "", u"UTF-8", u""},
+      {"mark only", Bytes({0xEF, 0xBB, 0xBF}), u"UTF-8", u""},
+      {"not well-formed", "<a><b></a>", u"UTF-8", u"<a><b></a>"},
+      {"utf-16 behind a space keeps its NULs", Bytes({' ', 0, '<', 0, 'a', 0, '/', 0, '>', 0}), u"UTF-8",
+       std::u16string(u" \0<\0a\0/\0>\0", 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = std::make_unique<xml::Document>();
+    TXmlEncodingInfo info;
+    EXPECT_FALSE(ParseXmlFileBytes(c.file, info, doc));
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(info.Encoding, c.encoding);
+    EXPECT_EQ(info.Text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace quorin
