@@ -25,9 +25,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   /usr/lib/wine/wineserver -w || true
 fi
 /usr/lib/wine/wineserver -p
-# Fail loudly when Wine cannot run a program at all.
-if ! out=$(/usr/lib/wine/wine64 cmd /c echo wine-ok 2>&1) || [[ "$out" != *wine-ok* ]]; then
-  echo "FATAL: Wine cannot start a program in $WINEPREFIX: $out" >&2
+# Fail loudly when Wine cannot run a program at all. The output goes to a file, not a pipe: the
+# services Wine starts now inherit it and live as long as the wineserver.
+check="$build/wine-check.txt"
+if ! /usr/lib/wine/wine64 cmd /c echo wine-ok >"$check" 2>&1 </dev/null || ! grep -q wine-ok "$check"; then
+  echo "FATAL: Wine cannot start a program in $WINEPREFIX:" >&2
+  cat "$check" >&2
   exit 1
 fi
 ctest --test-dir "$build" "$@"

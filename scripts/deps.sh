@@ -3,11 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev googletest libbenchmark-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine64 xvfb xauth x11-apps imagemagick qemu-user
-)
+# The run command needs only the 64-bit cross compiler, Wine and a virtual display.
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth imagemagick)
+if [ -z "${QUORIN_DEPS_RUN_ONLY:-}" ]; then
+  packages+=(g++ g++-multilib clang libclang-rt-14-dev googletest libbenchmark-dev
+             g++-mingw-w64-i686-posix binutils-mingw-w64-i686 qemu-user)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,6 +20,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+[ -n "${QUORIN_DEPS_RUN_ONLY:-}" ] && exit 0
 command -v npm >/dev/null || { echo "npm (Node.js) is needed for the XML conformance suite"; exit 1; }
 
 # The W3C XML conformance suite, for the reader's conformance test.

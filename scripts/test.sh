@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds all builds, runs every test, prints a summary.
+#   scripts/test.sh
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+logs=build/logs
+mkdir -p "$logs"
+declare -a summary=()
+failed=0
+
+step() {  # step NAME COMMAND...: runs a step, logs it, records PASS or FAIL
+  local name=$1; shift
+  local start=$SECONDS
+  echo "== $name"
+  if "$@" >"$logs/$name.log" 2>&1; then
+    summary+=("PASS  $name ($((SECONDS - start)) s)")
+  else
+    summary+=("FAIL  $name ($((SECONDS - start)) s): see $logs/$name.log")
+    failed=1
+    tail -n 40 "$logs/$name.log"
+  fi
+}
+
+build_preset() {
+  local preset=$1; shift
+  cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset" -j "$jobs"
+}
+
+run_fuzzers() {
+  local seconds=${QUORIN_FUZZ_SECONDS:-10} target status=0
+  for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    mkdir -p "build/fuzz/corpus/$(basename "$target")"
+    echo "-- $(basename "$target") for ${seconds}s"
+    "$target" -max_total_time="$seconds" -print_final_stats=1 "build/fuzz/corpus/$(basename "$target")" \
+      2>&1 | tail -n 12 || status=1
+  done
+  return $status
+}
+
+step deps scripts/deps.sh || true
+if [ $failed -ne 0 ]; then printf '%s\n' "${summary[@]}"; exit 1; fi
+
+viewer_built=0
+step build-win64 build_preset win64
+step build-win32 build_preset win32
+grep -q ListLoadW build/win64/plugin/quorin.wlx64 2>/dev/null && viewer_built=1
+step build-native build_preset native -DQUORIN_DLL64="$root/build/win64/plugin/quorin.wlx64" \
+  -DQUORIN_DLL32="$root/build/win32/plugin/quorin.wlx"
+step build-native32 build_preset native32
+step build-fuzz build_preset fuzz
+
+QUORIN_WITH_VIEWER=$viewer_built step test-native ctest --preset native
+step test-native32 ctest --preset native32
+step test-win64 scripts/ctest-win.sh build/win64 --output-on-failure
+step fuzz run_fuzzers
+
+echo
+echo "Summary"
+printf '  %s\n' "${summary[@]}"
+for name in test-native test-native32 test-win64; do
+  line=$(grep -h 'tests passed' "$logs/$name.log" 2>/dev/null | tail -n 1)
+  [ -n "$line" ] && echo "  $name: $line"
+done
+[ $failed -eq 0 ] && echo "ALL PASSED" || echo "SOME FAILED"
+exit $failed
