@@ -1,0 +1,196 @@
+#include "viewer/core/TableBuild.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "viewer/core/FlatTable.h"
+#include "viewer/core/NodeHelpers.h"
+
+namespace quorin {
+namespace {
+
+using xml::Node;
+using xml::NodeType;
+
+bool IsElement(const Node* n) { return n->Type() == NodeType::Element; }
+
+bool IsCandidate(const Node* n, std::u16string_view sameNameFilter) {
+  return IsElement(n) && (sameNameFilter.empty() || n->Name() == sameNameFilter);
+}
+
+// Whether every text and CDATA node below `element` is blank; an iterative walk that stops at
+// the first visible character.
+bool HasBlankTextContent(const Node* element) {
+  const Node* n = element->FirstChild();
+  while (n != nullptr) {
+    if ((n->Type() == NodeType::Text || n->Type() == NodeType::CData) && !IsBlankText(n->Value())) {
+      return false;
+    }
+    if (n->FirstChild() != nullptr) {
+      n = n->FirstChild();
+      continue;
+    }
+    while (n != element && n->NextSibling() == nullptr) n = n->Parent();
+    if (n == element) break;
+    n = n->NextSibling();
+  }
+  return true;
+}
+
+// The column keys in first-seen order, with a look-up by equal key.
+class KeyList {
+ public:
+  void Add(const std::u16string& key) {
+    // Most keys repeat in every row: look up first, so only a new key costs an allocation.
+    if (index_.find(key) != index_.end()) return;
+    index_.emplace(key, keys_.size());
+    keys_.push_back(key);
+  }
+  std::vector<std::u16string>& keys() { return keys_; }
+
+ private:
+  std::vector<std::u16string> keys_;
+  std::unordered_map<std::u16string, std::size_t> index_;
+};
+
+// A key parsed once for the whole table: which node of a row its cell comes from.
+struct CellRule {
+  enum class Form { kAttribute, kChildAttribute, kChild } form;
+  std::u16string_view element;    // child name (kChildAttribute, kChild)
+  std::u16string_view attribute;  // attribute name (kAttribute, kChildAttribute)
+};
+
+CellRule ParseKey(std::u16string_view key) {
+  if (!key.empty() && key[0] == u'@') return {CellRule::Form::kAttribute, {}, key.substr(1)};
+  const std::size_t split = key.find(u".@");
+  if (split != std::u16string_view::npos) {
+    return {CellRule::Form::kChildAttribute, key.substr(0, split), key.substr(split + 2)};
+  }
+  return {CellRule::Form::kChild, key, {}};
+}
+
+Node* FirstChildNamed(const Node* row, std::u16string_view name) {
+  for (Node* c = row->FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (c->Name() == name) return c;
+  }
+  return nullptr;
+}
+
+void FillCell(const Node* row, const CellRule& rule, std::u16string& text, TXmlCellRef& ref) {
+  Node* source = nullptr;
+  switch (rule.form) {
+    case CellRule::Form::kAttribute:
+      source = row->Attribute(rule.attribute);
+      break;
+    case CellRule::Form::kChildAttribute: {
+      const Node* child = FirstChildNamed(row, rule.element);
+      if (child != nullptr && child->HasAttributes()) source = child->Attribute(rule.attribute);
+      break;
+    }
+    case CellRule::Form::kChild:
+      source = FirstChildNamed(row, rule.element);
+      break;
+  }
+  if (source == nullptr) return;
+  text = source->Type() == NodeType::Attribute ? std::u16string(source->Value())
+                                               : CellTextContent(source);
+  ref = MakeCellRef(source);
+}
+
+void FillKeyValueLayout(const Node* node, TTableModel& model) {
+  model.columns = {u"Key", u"Value"};
+  auto addRow = [&model](Node* rowNode, std::u16string key, std::u16string value) {
+    model.rowNodes.push_back(rowNode);
+    model.cells.push_back({std::move(key), std::move(value)});
+    model.cellRefs.push_back({MakeCellRef(nullptr), MakeCellRef(rowNode)});
+  };
+  for (std::size_t i = 0; i < node->AttributeCount(); ++i) {
+    Node* a = node->AttributeAt(i);
+    addRow(a, u"@" + std::u16string(a->Name()), std::u16string(a->Value()));
+  }
+  for (Node* c = FirstSignificantChild(node); c != nullptr; c = NextSignificantSibling(c)) {
+    addRow(c, GetNodeDisplayName(c), GetNodeTextValue(c));
+  }
+}
+
+}  // namespace
+
+TTableModel BuildPlainTableModel(const xml::Node* node, std::u16string_view sameNameFilter) {
+  TTableModel model;
+  std::size_t candidates = 0;
+  bool oneName = true;
+  std::u16string_view firstName;
+  for (const Node* c = node->FirstChild(); c != nullptr; c = c->NextSibling()) {
+    if (!IsCandidate(c, sameNameFilter)) continue;
+    if (candidates++ == 0) {
+      firstName = c->Name();
+    } else if (c->Name() != firstName) {
+      oneName = false;
+    }
+  }
+  const bool formsTable = !sameNameFilter.empty() || (candidates >= 2 && oneName);
+
+  KeyList keys;
+  if (formsTable) {
+    std::u16string key;
+    for (const Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
+      if (!IsCandidate(r, sameNameFilter)) continue;
+      for (std::size_t i = 0; i < r->AttributeCount(); ++i) {
+        key.assign(u"@");
+        key.append(r->AttributeAt(i)->Name());
+        keys.Add(key);
+      }
+      for (const Node* e = r->FirstChild(); e != nullptr; e = e->NextSibling()) {
+        if (!IsElement(e)) continue;
+        if (e->HasAttributes() && HasBlankTextContent(e)) {
+          for (std::size_t i = 0; i < e->AttributeCount(); ++i) {
+            key.assign(e->Name());
+            key.append(u".@");
+            key.append(e->AttributeAt(i)->Name());
+            keys.Add(key);
+          }
+        } else {
+          key.assign(e->Name());
+          keys.Add(key);
+        }
+      }
+    }
+  }
+
+  if (keys.keys().empty()) {
+    model.viewMode = sameNameFilter.empty() ? kViewModeSingle : kViewModeSame;
+    FillKeyValueLayout(node, model);
+    return model;
+  }
+
+  model.viewMode = sameNameFilter.empty() ? kViewModeTable : kViewModeSame;
+  model.columns = std::move(keys.keys());
+  std::vector<CellRule> rules;
+  rules.reserve(model.columns.size());
+  for (const std::u16string& key : model.columns) rules.push_back(ParseKey(key));
+
+  model.cells.reserve(candidates);
+  model.cellRefs.reserve(candidates);
+  model.rowNodes.reserve(candidates);
+  for (Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
+    if (!IsCandidate(r, sameNameFilter)) continue;
+    model.rowNodes.push_back(r);
+    TCellRow& cells = model.cells.emplace_back(rules.size());
+    TXmlCellRefRow& refs = model.cellRefs.emplace_back(rules.size(), MakeCellRef(nullptr));
+    for (std::size_t k = 0; k < rules.size(); ++k) FillCell(r, rules[k], cells[k], refs[k]);
+  }
+  return model;
+}
+
+TTableModel BuildTableModel(const xml::Node* node, int flatLevel, std::u16string_view sameNameFilter) {
+  if (flatLevel >= 1) {
+    if (std::optional<TTableModel> flat = BuildFlatTableModel(node, flatLevel, sameNameFilter)) {
+      return std::move(*flat);
+    }
+  }
+  return BuildPlainTableModel(node, sameNameFilter);
+}
+
+}  // namespace quorin
