@@ -11,7 +11,7 @@ enum : std::uint8_t {
   kNameStart = 1,   // ASCII NameStartChar
   kNameChar = 2,    // ASCII NameChar
   kSpace = 4,       // S
-  kTextStop = 8,    // ends a plain run of character data: < & ] CR, controls, non-ASCII
+  kTextStop = 8,    // ends a plain run of character data: < & ] CR, controls, DEL, non-ASCII
   kAttrStop = 16,   // ends a plain run of an attribute value: < & quotes TAB LF CR, controls, non-ASCII
   kDataStop = 32,   // ends a plain run inside comments, PIs and CDATA: CR, controls, non-ASCII
   kPubid = 64,      // PubidChar
@@ -26,7 +26,8 @@ constexpr std::array<std::uint8_t, 256> MakeTable() {
     if (alpha || c == '_' || c == ':') v |= kNameStart | kNameChar;
     if (digit || c == '-' || c == '.') v |= kNameChar;
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') v |= kSpace;
-    bool control = c < 0x20 && c != '\t' && c != '\n';
+    // DEL stops too: XML 1.1 allows it only as a reference.
+    bool control = (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
     if (control || c >= 0x80) v |= kTextStop | kAttrStop | kDataStop;
     if (c == '<' || c == '&' || c == ']' || c == '\r') v |= kTextStop;
     if (c == '<' || c == '&' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r') v |= kAttrStop;
@@ -78,6 +79,7 @@ inline std::int32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end
 inline bool IsLiteralChar(std::int32_t c, bool xml11) {
   if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
   if (c < 0x7F) return true;
+  if (c == 0x7F) return !xml11;
   if (xml11 && c <= 0x9F) return c == 0x85;  // 1.1's restricted C1 controls only as references
   if (c <= 0xD7FF) return true;
   if (c < 0xE000) return false;

@@ -238,21 +238,15 @@ bool Parser::AppendSpecial(const uc*& p, U16Buffer& out) {
     out.Push(u'\n');
     return false;
   }
-  if (c < 0x80) {
-    if (!trusted_) Fail(p, "control character not allowed");
-    out.Push(c);
-    ++p;
-    return true;
-  }
+  // Replacement text is checked again: a character reference in an entity value becomes a
+  // literal character of the text that is parsed where the entity is used.
   const uc* start = p;
   std::int32_t code = chars::DecodeUtf8(p, lim_);
   if (code < 0) Fail(start, "invalid UTF-8");
-  if (!trusted_) {
-    if (!chars::IsLiteralChar(code, xml11_)) Fail(start, "character not allowed");
-    if (xml11_ && (code == 0x85 || code == 0x2028)) {
-      out.Push(u'\n');
-      return false;
-    }
+  if (!chars::IsLiteralChar(code, xml11_)) Fail(start, "character not allowed");
+  if (xml11_ && !trusted_ && (code == 0x85 || code == 0x2028)) {
+    out.Push(u'\n');
+    return false;
   }
   out.PushCode(code);
   return true;

@@ -147,7 +147,7 @@ class Parser {
   const uc* end_;
   const uc* cur_;
   const uc* lim_;
-  bool trusted_ = false;  // the current source is replacement text, already checked and normalised
+  bool trusted_ = false;  // the current source is replacement text: its line ends are already normalised
   std::vector<Source> stack_;
 
   std::unique_ptr<Document> doc_;

@@ -440,21 +440,13 @@ void Parser::ParseEntityValue(const uc*& p, std::string& out) {
       out.push_back('\n');
       continue;
     }
-    if (c < 0x80) {
-      if (!trusted_) Fail(p, "control character not allowed");
-      out.push_back(static_cast<char>(c));
-      ++p;
-      continue;
-    }
     const uc* s = p;
     std::int32_t code = chars::DecodeUtf8(p, lim_);
     if (code < 0) Fail(s, "invalid UTF-8");
-    if (!trusted_) {
-      if (!chars::IsLiteralChar(code, xml11_)) Fail(s, "character not allowed");
-      if (xml11_ && (code == 0x85 || code == 0x2028)) {
-        out.push_back('\n');
-        continue;
-      }
+    if (!chars::IsLiteralChar(code, xml11_)) Fail(s, "character not allowed");
+    if (xml11_ && !trusted_ && (code == 0x85 || code == 0x2028)) {
+      out.push_back('\n');
+      continue;
     }
     out.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(p - s));
   }

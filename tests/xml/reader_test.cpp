@@ -163,6 +163,13 @@ TEST(Reader, VersionOneOne) {
   EXPECT_FALSE(xml::ParseDocument("<?xml version='1.1'?><a>\xC2\x80</a>").document);
   EXPECT_TRUE(xml::ParseDocument("<?xml version='1.0'?><a>\xC2\x80</a>").document);
   EXPECT_FALSE(xml::ParseDocument("<?xml version='1.0'?><a>&#1;</a>").document);
+  EXPECT_FALSE(xml::ParseDocument("<?xml version='1.1'?><a>\x7F</a>").document);
+  EXPECT_TRUE(xml::ParseDocument("<?xml version='1.0'?><a>\x7F</a>").document);
+  // A reference in an entity value becomes a literal character where the entity is used.
+  EXPECT_FALSE(xml::ParseDocument("<?xml version='1.1'?><!DOCTYPE a [<!ENTITY e 'x&#x86;'>]><a>&e;</a>").document);
+  // NEL ends a line in 1.1 (also between attributes), but not inside the XML declaration.
+  EXPECT_TRUE(xml::ParseDocument("<?xml version='1.1'?><a\xC2\x85" "b='1'\xE2\x80\xA8/>").document);
+  EXPECT_FALSE(xml::ParseDocument("<?xml version='1.1'\xC2\x85?><a/>").document);
   EXPECT_EQ(xml::ParseDocument("<a/>").document->Version(), u"1.0");
   EXPECT_EQ(xml::ParseDocument("<?xml version='1.7'?><a/>").document->Version(), u"1.0");
 }
