@@ -1,0 +1,116 @@
+// Loading a file as the viewer's constructor does: the bytes decoded and parsed into the DOM, then the
+// same bytes decoded a second time into the source text. The file read itself is a copy of the bytes
+// held in memory, so the figures are those of the portable path (decode, parse, second decode).
+//
+// Counters: peak_x_file is the most heap held at once during both loads (the DOM included) divided
+// by the file's size; kept_x_file is what stays afterwards (DOM, record text, source text).
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench/support/GeneratedXml.h"
+#include "viewer/core/XmlEncoding.h"
+#include "viewer/core/XmlLoad.h"
+#include "xml/Utf.h"
+
+namespace {
+
+std::atomic<std::size_t> gHeldBytes{0};
+std::atomic<std::size_t> gPeakBytes{0};
+
+void NoteAllocation(void* p) {
+  const std::size_t held = gHeldBytes += malloc_usable_size(p);
+  std::size_t peak = gPeakBytes.load();
+  while (held > peak && !gPeakBytes.compare_exchange_weak(peak, held)) {
+  }
+}
+
+void* Allocate(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  NoteAllocation(p);
+  return p;
+}
+
+void Release(void* p) noexcept {
+  if (p == nullptr) return;
+  gHeldBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace quorin {
+namespace {
+
+enum class FileKind { Utf8, Utf16LeWithBom };
+
+// The generated document, as the bytes of a file in the given encoding (made once per size).
+const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
+  static std::map<std::pair<std::size_t, FileKind>, std::string> files;
+  auto& bytes = files[{approxBytes, kind}];
+  if (bytes.empty()) {
+    std::string utf8 = GenerateXmlDocument(approxBytes);
+    if (kind == FileKind::Utf8) {
+      bytes = std::move(utf8);
+    } else {
+      TXmlEncodingInfo info;
+      std::string ignored;
+      DetectEncodingAndDecode(utf8, info, ignored);
+      info.Encoding = std::u16string(kEncodingUtf16Le);
+      info.HasBom = true;
+      EncodeTextForSave(xml::Utf8ToUtf16(utf8), info, bytes);
+    }
+  }
+  return bytes;
+}
+
+void LoadBothWays(benchmark::State& state, FileKind kind) {
+  const std::string& file = FileBytes(static_cast<std::size_t>(state.range(0)), kind);
+  std::size_t peak = 0;
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const std::size_t baseline = gHeldBytes.load();
+    gPeakBytes = baseline;
+    {
+      std::unique_ptr<xml::Document> doc;
+      TXmlEncodingInfo info;
+      if (!ParseXmlFileBytes(std::string(file), info, doc)) state.SkipWithError("the document does not parse");
+      std::u16string source = DecodeXmlFileBytes(std::string(file));
+      benchmark::DoNotOptimize(source.data());
+      kept = gHeldBytes.load() - baseline;
+    }
+    peak = gPeakBytes.load() - baseline;
+  }
+  const double size = static_cast<double>(file.size());
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_x_file"] = static_cast<double>(peak) / size;
+  state.counters["kept_x_file"] = static_cast<double>(kept) / size;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+
+void BM_LoadUtf8(benchmark::State& state) { LoadBothWays(state, FileKind::Utf8); }
+void BM_LoadUtf16(benchmark::State& state) { LoadBothWays(state, FileKind::Utf16LeWithBom); }
+
+BENCHMARK(BM_LoadUtf8)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUtf16)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorin
+
+BENCHMARK_MAIN();
