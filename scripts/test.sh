@@ -52,9 +52,9 @@ step build-native build_preset native -DQUORIN_DLL64="$root/build/win64/plugin/q
 step build-native32 build_preset native32
 step build-fuzz build_preset fuzz
 
-QUORIN_WITH_VIEWER=$viewer_built step test-native ctest --preset native
-step test-native32 ctest --preset native32
-step test-win64 scripts/ctest-win.sh build/win64 --output-on-failure
+QUORIN_WITH_VIEWER=$viewer_built step test-native ctest --preset native --no-tests=error
+step test-native32 ctest --preset native32 --no-tests=error
+step test-win64 scripts/ctest-win.sh build/win64 --output-on-failure --no-tests=error
 step fuzz run_fuzzers
 
 echo
