@@ -130,6 +130,16 @@ bool LocateAttribute(std::u16string_view S, const TXmlNodeSpans& spans, const No
   return false;
 }
 
+bool IsDocumentElement(const Node* node) {
+  return node->Type() == NodeType::Element && node->Parent() != nullptr &&
+         node->Parent()->Type() == NodeType::Document;
+}
+
+// Outside the document element a document holds only comments, processing instructions and blanks.
+bool MayStandOutsideTheElement(const Node* node) {
+  return node->Type() == NodeType::Comment || node->Type() == NodeType::ProcessingInstruction;
+}
+
 bool IsText(const Node* node) {
   return node != nullptr && node->Type() == NodeType::Text && !IsBlankText(node->Value());
 }
@@ -173,8 +183,11 @@ bool NodeDeleteRange(std::u16string_view S, const TXmlNodeSpans& spans, const No
     b = valueEnd + 1;
     return true;
   }
-  // The document's span is the whole text; it is no node to delete.
-  if (node->Type() == NodeType::Document || !SpanOf(S, spans, node, a, b)) return false;
+  // The document's span is the whole text, and without its element the text is no document.
+  if (node->Type() == NodeType::Document || IsDocumentElement(node) || !SpanOf(S, spans, node, a, b))
+    return false;
+  // Entities declared there may be referred to anywhere in the document.
+  if (node->Type() == NodeType::DocumentType && Contains(S.substr(a, b - a), u"<!ENTITY")) return false;
   const bool textBefore = IsText(node->PreviousSibling());
   const bool textAfter = IsText(node->NextSibling());
   if (!textBefore && !textAfter) {
@@ -466,9 +479,18 @@ bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& spans, Node
   if (reference == nullptr || newNode == nullptr || S.empty() ||
       reference->Type() == NodeType::Attribute || reference->Type() == NodeType::Document)
     return Refuse(S, newText);
+  const bool atDocumentLevel =
+      reference->Parent() != nullptr && reference->Parent()->Type() == NodeType::Document;
+  if (atDocumentLevel && !MayStandOutsideTheElement(newNode)) return Refuse(S, newText);
   std::size_t start = 0;
   std::size_t end = 0;
   if (!SpanOf(S, spans, reference, start, end)) return Refuse(S, newText);
+  if (newNode->Type() == NodeType::Text) {
+    // Blanks right after the reference would become part of the new text's value.
+    std::size_t k = end;
+    while (k < S.size() && IsBlank(S[k])) ++k;
+    if (k > end && (k == S.size() || S[k] == u'<')) return Refuse(S, newText);
+  }
   std::u16string xml = SerializeNode(newNode);
   if (xml.empty()) return Refuse(S, newText);
   const std::u16string_view indent = LineIndentAt(S, static_cast<std::int32_t>(start));
