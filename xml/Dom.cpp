@@ -1,5 +1,6 @@
 #include "xml/Dom.h"
 
+#include <bit>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -44,29 +45,32 @@ bool HasValue(NodeType type) {
 
 }  // namespace
 
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 64, "nodes are meant to stay small");
+
 void Node::SetName(std::u16string_view name) {
-  nameLength_ = CheckedLength(name.size());
+  if (name.size() >= (std::size_t{1} << 24)) throw std::length_error("xml: name too long");
+  nameLength_ = static_cast<std::uint32_t>(name.size());
   name_ = name.data();
 }
 
 void Node::SetValueView(std::u16string_view value) {
-  valueLength_ = CheckedLength(value.size());
+  count_ = CheckedLength(value.size());
   value_ = value.data();
 }
 
 void Node::SetValue(std::u16string_view value) {
-  if (!HasValue(type_)) return;
+  if (!HasValue(Type())) return;
   SetValueView(document_->Intern(value));
 }
 
 std::u16string Node::TextContent() const {
-  if (type_ == NodeType::Document || type_ == NodeType::DocumentType) return {};
-  if (type_ != NodeType::Element) return std::u16string(Value());
+  if (Type() == NodeType::Document || Type() == NodeType::DocumentType) return {};
+  if (Type() != NodeType::Element) return std::u16string(Value());
   std::u16string out;
   // Pre-order walk along the links; no recursion on depth.
   const Node* n = firstChild_;
   while (n) {
-    if (n->type_ == NodeType::Text || n->type_ == NodeType::CData) out.append(n->Value());
+    if (n->Type() == NodeType::Text || n->Type() == NodeType::CData) out.append(n->Value());
     if (n->firstChild_) {
       n = n->firstChild_;
       continue;
@@ -81,12 +85,12 @@ std::u16string Node::TextContent() const {
 Node* Node::LastChild() const { return firstChild_ ? firstChild_->prevSiblingCyclic_ : nullptr; }
 
 Node* Node::PreviousSibling() const {
-  if (!parent_ || type_ == NodeType::Attribute || parent_->firstChild_ == this) return nullptr;
+  if (!parent_ || Type() == NodeType::Attribute || parent_->firstChild_ == this) return nullptr;
   return prevSiblingCyclic_;
 }
 
 Node* Node::AttributeAt(std::size_t index) const {
-  return index < attributeCount_ ? attributes_[index] : nullptr;
+  return index < AttributeCount() ? attributes_[index] : nullptr;
 }
 
 namespace {
@@ -107,15 +111,16 @@ std::size_t LowerBound(Node* const* attributes, std::size_t count, std::u16strin
 }  // namespace
 
 Node* Node::Attribute(std::u16string_view name) const {
-  if (attributeCount_ == 0) return nullptr;
-  std::size_t i = LowerBound(attributes_, attributeCount_, name);
-  return i < attributeCount_ && attributes_[i]->Name() == name ? attributes_[i] : nullptr;
+  const std::size_t count = AttributeCount();
+  if (count == 0) return nullptr;
+  std::size_t i = LowerBound(attributes_, count, name);
+  return i < count && attributes_[i]->Name() == name ? attributes_[i] : nullptr;
 }
 
 Node* Node::SetAttribute(std::u16string_view name, std::u16string_view value) {
-  if (type_ != NodeType::Element) return nullptr;
-  std::size_t i = LowerBound(attributes_, attributeCount_, name);
-  if (i < attributeCount_ && attributes_[i]->Name() == name) {
+  if (Type() != NodeType::Element) return nullptr;
+  std::size_t i = LowerBound(attributes_, count_, name);
+  if (i < count_ && attributes_[i]->Name() == name) {
     attributes_[i]->SetValue(value);
     return attributes_[i];
   }
@@ -123,34 +128,34 @@ Node* Node::SetAttribute(std::u16string_view name, std::u16string_view value) {
   attr->SetName(document_->Intern(name));
   attr->SetValueView(document_->Intern(value));
   attr->parent_ = this;
-  std::size_t capacity = attributes_ ? (std::size_t{1} << attributeCapacityLog2_) : 0;
-  if (attributeCount_ == capacity) {
-    std::uint8_t log2 = attributes_ ? static_cast<std::uint8_t>(attributeCapacityLog2_ + 1) : 2;
-    Node** grown = document_->arena_->AllocateArray<Node*>(std::size_t{1} << log2);
-    for (std::size_t k = 0; k < attributeCount_; ++k) grown[k] = attributes_[k];
+  // The array has at least the next power of two of count_ slots, so it is full only when
+  // count_ is zero or a power of two.
+  if ((count_ & (count_ - 1)) == 0) {
+    Node** grown = document_->arena_->AllocateArray<Node*>(count_ ? std::size_t{count_} * 2 : 2);
+    for (std::size_t k = 0; k < count_; ++k) grown[k] = attributes_[k];
     attributes_ = grown;
-    attributeCapacityLog2_ = log2;
   }
-  for (std::size_t k = attributeCount_; k > i; --k) attributes_[k] = attributes_[k - 1];
+  for (std::size_t k = count_; k > i; --k) attributes_[k] = attributes_[k - 1];
   attributes_[i] = attr;
-  ++attributeCount_;
+  ++count_;
   return attr;
 }
 
 bool Node::RemoveAttribute(std::u16string_view name) {
-  if (attributeCount_ == 0) return false;
-  std::size_t i = LowerBound(attributes_, attributeCount_, name);
-  if (i >= attributeCount_ || attributes_[i]->Name() != name) return false;
+  const std::size_t count = AttributeCount();
+  if (count == 0) return false;
+  std::size_t i = LowerBound(attributes_, count, name);
+  if (i >= count || attributes_[i]->Name() != name) return false;
   attributes_[i]->parent_ = nullptr;
-  for (std::size_t k = i + 1; k < attributeCount_; ++k) attributes_[k - 1] = attributes_[k];
-  --attributeCount_;
+  for (std::size_t k = i + 1; k < count; ++k) attributes_[k - 1] = attributes_[k];
+  --count_;
   return true;
 }
 
 Node* Node::InsertBefore(Node* child, Node* reference) {
-  if (!child || child->document_ != document_ || !CanHaveChildren(type_)) return nullptr;
-  if (child->type_ == NodeType::Attribute || child->type_ == NodeType::Document) return nullptr;
-  if (reference && (reference->parent_ != this || reference->type_ == NodeType::Attribute)) return nullptr;
+  if (!child || child->document_ != document_ || !CanHaveChildren(Type())) return nullptr;
+  if (child->Type() == NodeType::Attribute || child->Type() == NodeType::Document) return nullptr;
+  if (reference && (reference->parent_ != this || reference->Type() == NodeType::Attribute)) return nullptr;
   for (const Node* p = this; p; p = p->parent_)
     if (p == child) return nullptr;
   if (child == reference) return child;
@@ -191,7 +196,7 @@ void Node::LinkLast(Node* child) {
 Node* Node::AppendChild(Node* child) { return InsertBefore(child, nullptr); }
 
 Node* Node::RemoveChild(Node* child) {
-  if (!child || child->parent_ != this || child->type_ == NodeType::Attribute) return nullptr;
+  if (!child || child->parent_ != this || child->Type() == NodeType::Attribute) return nullptr;
   Node* next = child->nextSibling_;
   Node* prev = child->prevSiblingCyclic_;
   if (firstChild_ == child) {
@@ -218,7 +223,7 @@ Document::~Document() = default;  // nodes are trivially destructible; the arena
 
 Node* Document::DocumentElement() const {
   for (Node* n = root_.firstChild_; n; n = n->nextSibling_)
-    if (n->type_ == NodeType::Element) return n;
+    if (n->Type() == NodeType::Element) return n;
   return nullptr;
 }
 
@@ -282,18 +287,16 @@ bool IsFixedName(NodeType type) {
 }  // namespace
 
 Node* Document::ImportNode(const Node* source) {
-  if (!source || source->type_ == NodeType::Document) return nullptr;
+  if (!source || source->Type() == NodeType::Document) return nullptr;
   const bool same = source->document_ == this;
   auto copyString = [&](std::u16string_view s) { return same ? s : Intern(s); };
   auto copyOne = [&](const Node* s) {
-    Node* n = NewNode(s->type_);
-    n->SetName(IsFixedName(s->type_) ? s->Name() : copyString(s->Name()));  // fixed names are literals
-    n->SetValueView(copyString(s->Value()));
-    if (s->attributeCount_) {
-      std::uint8_t log2 = s->attributeCapacityLog2_;
-      n->attributes_ = arena_->AllocateArray<Node*>(std::size_t{1} << log2);
-      n->attributeCapacityLog2_ = log2;
-      for (std::uint32_t i = 0; i < s->attributeCount_; ++i) {
+    Node* n = NewNode(s->Type());
+    n->SetName(IsFixedName(s->Type()) ? s->Name() : copyString(s->Name()));  // fixed names are literals
+    if (s->Type() != NodeType::Element) n->SetValueView(copyString(s->Value()));
+    if (const std::size_t count = s->AttributeCount()) {
+      n->attributes_ = arena_->AllocateArray<Node*>(std::bit_ceil(count));
+      for (std::size_t i = 0; i < count; ++i) {
         const Node* a = s->attributes_[i];
         Node* c = NewNode(NodeType::Attribute);
         c->SetName(copyString(a->Name()));
@@ -301,7 +304,7 @@ Node* Document::ImportNode(const Node* source) {
         c->parent_ = n;
         n->attributes_[i] = c;
       }
-      n->attributeCount_ = s->attributeCount_;
+      n->count_ = static_cast<std::uint32_t>(count);
     }
     return n;
   };

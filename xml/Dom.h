@@ -33,14 +33,16 @@ class Node {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
-  NodeType Type() const { return type_; }
+  NodeType Type() const { return static_cast<NodeType>(type_); }
   int TypeNumber() const { return static_cast<int>(type_); }
 
   // Element: tag name; attribute: its name; PI: target; document type: root name;
   // text "#text", CDATA "#cdata-section", comment "#comment", document "#document".
   std::u16string_view Name() const { return {name_, nameLength_}; }
   // Attribute, text, CDATA, comment: the value; PI: the data after the target; others: empty.
-  std::u16string_view Value() const { return {value_, valueLength_}; }
+  std::u16string_view Value() const {
+    return Type() == NodeType::Element ? std::u16string_view() : std::u16string_view(value_, count_);
+  }
   // Ignored for elements, documents and document types (their value is always empty).
   void SetValue(std::u16string_view value);
 
@@ -57,16 +59,16 @@ class Node {
   bool HasChildNodes() const { return firstChild_ != nullptr; }
 
   // Attributes of an element, sorted by name: shorter names first, equal lengths by UTF-16 units.
-  std::size_t AttributeCount() const { return attributeCount_; }
+  std::size_t AttributeCount() const { return Type() == NodeType::Element ? count_ : 0; }
   Node* AttributeAt(std::size_t index) const;  // null when out of range
   Node* Attribute(std::u16string_view name) const;
-  bool HasAttributes() const { return attributeCount_ != 0; }
+  bool HasAttributes() const { return AttributeCount() != 0; }
   // Sets (adding when missing) an attribute of an element; returns it, null for a non-element.
   Node* SetAttribute(std::u16string_view name, std::u16string_view value);
   // Removes the named attribute; false when there is none. The attribute node stays valid.
   bool RemoveAttribute(std::u16string_view name);
   // The element an attribute belongs to (null for other nodes and removed attributes).
-  Node* OwnerElement() const { return type_ == NodeType::Attribute ? parent_ : nullptr; }
+  Node* OwnerElement() const { return Type() == NodeType::Attribute ? parent_ : nullptr; }
 
   // Tree changes. `child` must belong to the same document and must not be an attribute, this node
   // or one of its ancestors; it is first detached from its current parent. Return `child`, or null
@@ -78,22 +80,24 @@ class Node {
  private:
   friend class Document;
   friend class TreeBuilder;
-  Node(Document* document, NodeType type) : document_(document), type_(type) {}
+  Node(Document* document, NodeType type) : document_(document), type_(static_cast<std::uint8_t>(type)) {}
 
   Document* document_;
   Node* parent_ = nullptr;  // owner element for an attribute
   Node* firstChild_ = nullptr;
   Node* nextSibling_ = nullptr;
   Node* prevSiblingCyclic_ = nullptr;  // first child's points to the last child
-  Node** attributes_ = nullptr;
-  // Strings as pointer and length: a node is 80 bytes on 64-bit, which matters at millions of nodes.
+  // A node is 64 bytes on 64-bit, which matters at millions of nodes: strings are pointer and
+  // length, and an element (which has no value) keeps its attribute array where others keep the
+  // value. The array holds at least the next power of two of count_ slots.
   const char16_t* name_ = nullptr;
-  const char16_t* value_ = nullptr;
-  std::uint32_t nameLength_ = 0;
-  std::uint32_t valueLength_ = 0;
-  std::uint32_t attributeCount_ = 0;
-  NodeType type_;
-  std::uint8_t attributeCapacityLog2_ = 0;  // capacity is 1 << this once attributes_ is set
+  union {
+    const char16_t* value_ = nullptr;  // all but elements
+    Node** attributes_;                // elements
+  };
+  std::uint32_t nameLength_ : 24 = 0;
+  std::uint32_t type_ : 8;
+  std::uint32_t count_ = 0;  // the value's length, or an element's number of attributes
 
   void SetName(std::u16string_view name);
   void SetValueView(std::u16string_view value);

@@ -3,6 +3,7 @@
 #include "xml/Parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "xml/CharClass.h"
@@ -555,12 +556,6 @@ bool AttributeNameLess(std::u16string_view a, std::u16string_view b) {
   return a < b;
 }
 
-std::uint8_t CapacityLog2(std::size_t count) {
-  std::uint8_t log2 = 0;
-  while ((std::size_t{1} << log2) < count) ++log2;
-  return log2;
-}
-
 }  // namespace
 
 void Parser::ParseStartTag() {
@@ -612,15 +607,14 @@ void Parser::ParseStartTag() {
       }
     }
     if (!tokenizedAttributes_.empty()) NormaliseTokenized(nameBegin, nameEnd);
-    std::uint8_t log2 = CapacityLog2(attributes_.size());
-    Node** array = TreeBuilder::ArenaOf(doc).AllocateArray<Node*>(std::size_t{1} << log2);
+    Node** array = TreeBuilder::ArenaOf(doc).AllocateArray<Node*>(std::bit_ceil(attributes_.size()));
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
       Node* a = TreeBuilder::NewNode(doc, NodeType::Attribute, attributes_[i].name);
       TreeBuilder::SetValue(a, attributes_[i].value);
       TreeBuilder::SetOwner(a, element);
       array[i] = a;
     }
-    TreeBuilder::SetAttributes(element, array, static_cast<std::uint32_t>(attributes_.size()), log2);
+    TreeBuilder::SetAttributes(element, array, static_cast<std::uint32_t>(attributes_.size()));
   }
   TreeBuilder::Append(parent_, element);
   cur_ = p;

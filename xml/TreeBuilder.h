@@ -23,11 +23,10 @@ class TreeBuilder {
   static void Append(Node* parent, Node* child) { parent->LinkLast(child); }
   static void SetOwner(Node* attribute, Node* element) { attribute->parent_ = element; }
 
-  // `attributes` holds `count` sorted attribute nodes in an arena array of 1 << capacityLog2 slots.
-  static void SetAttributes(Node* element, Node** attributes, std::uint32_t count, std::uint8_t capacityLog2) {
+  // `attributes` holds `count` sorted attribute nodes in an arena array of std::bit_ceil(count) slots.
+  static void SetAttributes(Node* element, Node** attributes, std::uint32_t count) {
     element->attributes_ = attributes;
-    element->attributeCount_ = count;
-    element->attributeCapacityLog2_ = capacityLog2;
+    element->count_ = count;
   }
 };
 

@@ -1,0 +1,17 @@
+# The other XML parsers the reader is compared with, each only when its Debian -dev package is
+# installed; they are linked into this benchmark alone.
+find_package(pugixml CONFIG QUIET)
+if(pugixml_FOUND)
+  target_link_libraries(bench_xml_parse PRIVATE pugixml::pugixml)
+  target_compile_definitions(bench_xml_parse PRIVATE QUORIN_BENCH_PUGIXML)
+endif()
+find_package(EXPAT QUIET)
+if(EXPAT_FOUND)
+  target_link_libraries(bench_xml_parse PRIVATE EXPAT::EXPAT)
+  target_compile_definitions(bench_xml_parse PRIVATE QUORIN_BENCH_EXPAT)
+endif()
+find_package(LibXml2 QUIET)
+if(LibXml2_FOUND)
+  target_link_libraries(bench_xml_parse PRIVATE LibXml2::LibXml2)
+  target_compile_definitions(bench_xml_parse PRIVATE QUORIN_BENCH_LIBXML2)
+endif()
