@@ -1,6 +1,7 @@
 #include "xmlsource/XmlLossless.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "xmlsource/XmlChars.h"
 
@@ -47,12 +48,48 @@ bool CanWritePIData(std::u16string_view v) {
   return IsWritable(v) && !Contains(v, u"\r") && !Contains(v, u"?>") && (v.empty() || !IsBlank(v[0]));
 }
 
+// Finds node spans: by a scan for a single edit; for a set of nodes (a column deletion looks up a
+// node in every row) through one scan over the spans that picks out the nodes asked for.
+class SpanFinder {
+ public:
+  explicit SpanFinder(const TXmlNodeSpans& spans) : spans_(spans) {}
+  SpanFinder(const TXmlNodeSpans& spans, const TDOMNodeArray& nodes) : spans_(spans) {
+    if (nodes.size() <= 8) return;
+    indexed_ = true;
+    for (const Node* node : nodes) {
+      if (node == nullptr) continue;
+      // An attribute is found through its owner element's span.
+      index_.emplace(node, kMissing);
+      if (node->Type() == NodeType::Attribute && node->OwnerElement() != nullptr)
+        index_.emplace(node->OwnerElement(), kMissing);
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      const auto found = index_.find(spans[i].Node);
+      if (found != index_.end() && found->second == kMissing) found->second = i;  // first entry wins
+    }
+  }
+  bool Find(const Node* node, std::int32_t& start, std::int32_t& end) const {
+    if (!indexed_) return FindNodeSpan(spans_, node, start, end);
+    const auto found = index_.find(node);
+    if (found == index_.end() || found->second == kMissing) return false;
+    start = spans_[found->second].StartPos;
+    end = spans_[found->second].EndPos;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+  const TXmlNodeSpans& spans_;
+  bool indexed_ = false;
+  std::unordered_map<const Node*, std::size_t> index_;
+};
+
 // The node's span, checked against the text it is meant for.
-bool SpanOf(std::u16string_view text, const TXmlNodeSpans& spans, const Node* node, std::size_t& start,
+bool SpanOf(std::u16string_view text, const SpanFinder& spans, const Node* node, std::size_t& start,
             std::size_t& end) {
   std::int32_t s = 0;
   std::int32_t e = 0;
-  if (node == nullptr || !FindNodeSpan(spans, node, s, e)) return false;
+  if (node == nullptr || !spans.Find(node, s, e)) return false;
   if (s < 0 || e < s || static_cast<std::size_t>(e) > text.size()) return false;
   start = static_cast<std::size_t>(s);
   end = static_cast<std::size_t>(e);
@@ -91,7 +128,7 @@ bool Accept(std::u16string&& result, std::u16string& newText) {
 }
 
 // Reads the start tag of the attribute's owner element up to the attribute; see FindAttrValueRange.
-bool LocateAttribute(std::u16string_view S, const TXmlNodeSpans& spans, const Node* attribute,
+bool LocateAttribute(std::u16string_view S, const SpanFinder& spans, const Node* attribute,
                      std::size_t& nameStart, std::size_t& valueStart, std::size_t& valueEnd,
                      char16_t& quote) {
   if (attribute == nullptr || attribute->Type() != NodeType::Attribute) return false;
@@ -167,7 +204,7 @@ void ExtendRangeToLine(std::u16string_view S, std::size_t& a, std::size_t& b) {
 // The stretch to delete for a node. Blanks between constructs belong to no node, but once the node
 // is gone they join the text beside them; so next to a text node the whole blank run on the other
 // side goes, and none of the text node's own characters.
-bool NodeDeleteRange(std::u16string_view S, const TXmlNodeSpans& spans, const Node* node, std::size_t& a,
+bool NodeDeleteRange(std::u16string_view S, const SpanFinder& spans, const Node* node, std::size_t& a,
                      std::size_t& b) {
   if (node == nullptr) return false;
   if (node->Type() == NodeType::Attribute) {
@@ -349,8 +386,9 @@ std::u16string_view LineIndentAt(std::u16string_view text, std::int32_t offset) 
   return text.substr(lineStart, end - lineStart);
 }
 
-bool FindAttrValueRange(std::u16string_view text, const TXmlNodeSpans& spans, const Node* attribute,
+bool FindAttrValueRange(std::u16string_view text, const TXmlNodeSpans& nodeSpans, const Node* attribute,
                         std::int32_t& valueStart, std::int32_t& valueEnd, char16_t& quote) {
+  const SpanFinder spans(nodeSpans);
   std::size_t nameStart = 0;
   std::size_t start = 0;
   std::size_t end = 0;
@@ -360,8 +398,9 @@ bool FindAttrValueRange(std::u16string_view text, const TXmlNodeSpans& spans, co
   return true;
 }
 
-bool FindAttrRange(std::u16string_view text, const TXmlNodeSpans& spans, const Node* attribute,
+bool FindAttrRange(std::u16string_view text, const TXmlNodeSpans& nodeSpans, const Node* attribute,
                    std::int32_t& startPos, std::int32_t& endPos) {
+  const SpanFinder spans(nodeSpans);
   if (attribute == nullptr || attribute->Type() != NodeType::Attribute) return false;
   std::size_t a = 0;
   std::size_t b = 0;
@@ -371,8 +410,9 @@ bool FindAttrRange(std::u16string_view text, const TXmlNodeSpans& spans, const N
   return true;
 }
 
-bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& spans, const TXmlCellRef& ref,
+bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, const TXmlCellRef& ref,
                           std::u16string_view v, std::u16string& newText) {
+  const SpanFinder spans(nodeSpans);
   const Node* node = ref.Node;
   if (node == nullptr || S.empty()) return Refuse(S, newText);
   const NodeType type = node->Type();
@@ -426,15 +466,17 @@ bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& spans, con
   return Refuse(S, newText);
 }
 
-bool DeleteNodeText(std::u16string_view S, const TXmlNodeSpans& spans, Node* node, std::u16string& newText) {
+bool DeleteNodeText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, Node* node, std::u16string& newText) {
+  const SpanFinder spans(nodeSpans);
   std::size_t a = 0;
   std::size_t b = 0;
   if (node == nullptr || S.empty() || !NodeDeleteRange(S, spans, node, a, b)) return Refuse(S, newText);
   return Accept(ReplaceTextRange(S, a, b, {}), newText);
 }
 
-bool DeleteNodesText(std::u16string_view S, const TXmlNodeSpans& spans, const TDOMNodeArray& nodes,
+bool DeleteNodesText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, const TDOMNodeArray& nodes,
                      std::u16string& newText) {
+  const SpanFinder spans(nodeSpans, nodes);
   if (S.empty()) return Refuse(S, newText);
   TDeleteRanges ranges;
   for (const Node* node : nodes) {
@@ -474,8 +516,9 @@ bool DeleteNodesText(std::u16string_view S, const TXmlNodeSpans& spans, const TD
   return Accept(std::move(out), newText);
 }
 
-bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& spans, Node* reference, Node* newNode,
+bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& nodeSpans, Node* reference, Node* newNode,
                          std::u16string& newText) {
+  const SpanFinder spans(nodeSpans);
   if (reference == nullptr || newNode == nullptr || S.empty() ||
       reference->Type() == NodeType::Attribute || reference->Type() == NodeType::Document)
     return Refuse(S, newText);

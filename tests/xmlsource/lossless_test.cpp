@@ -258,6 +258,31 @@ TEST(DeleteNodes, AllOrNothing) {
   EXPECT_FALSE(DeleteNodesText(u"", o.nodes, {nullptr}, out));
 }
 
+TEST(DeleteNodes, ManyRowsAtOnce) {
+  // A column deletion over many rows: one attribute and one child of every row.
+  std::string source = "<t>";
+  std::string expected = "<t>";
+  for (int i = 0; i < 40; ++i) {
+    source += "\n  <r k='" + std::to_string(i) + "' z='1'><c>" + std::to_string(i) + "</c><d/></r>";
+    expected += "\n  <r z='1'><d/></r>";
+  }
+  source += "\n</t>";
+  expected += "\n</t>";
+  Opened o = Open(source);
+  TDOMNodeArray column;
+  for (int i = 0; i < 40; ++i) {
+    xml::Node* row = Element(o, "r", i);
+    column.push_back(row->Attribute(u"k"));
+    column.push_back(row->FirstChild());
+    if (i % 5 == 0) column.push_back(row->FirstChild());  // listed twice: deleted once
+  }
+  EXPECT_EQ(DeleteAll(o, column), expected);
+  column.push_back(Element(o, "r", 3)->SetAttribute(u"new", u"only in the DOM"));
+  EXPECT_EQ(DeleteAll(o, column), "<refused>");
+  column.back() = Element(o, "r", 7)->Attribute(u"z");
+  EXPECT_EQ(DeleteAll(o, column), "<refused>") << "touches the range of k in the same tag";
+}
+
 TEST(InsertNode, CopiesIndentationAndLineBreakStyle) {
   Opened lf = Open("<t>\n  <r a='1'><c>x</c></r>\n</t>");
   Opened crlf = Open("<t>\r\n\t<r a='1'><c>x</c></r>\r\n</t>");
