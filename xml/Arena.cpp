@@ -3,7 +3,9 @@
 namespace xml {
 
 void* Arena::AllocateSlow(std::size_t size, std::size_t align) {
-  constexpr std::size_t kMaxBlock = 8u * 1024 * 1024;
+  // Blocks stay small enough for the C heap to serve them from memory it already holds, so opening
+  // one file after another reuses pages instead of faulting in fresh ones from the system.
+  constexpr std::size_t kMaxBlock = 64u * 1024;
   std::size_t need = size + align;
   if (need > nextBlock_ / 4) {
     // A large string gets a block of its own so the current block keeps serving small requests.

@@ -44,7 +44,7 @@ class Arena {
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* cursor_ = nullptr;
   char* limit_ = nullptr;
-  std::size_t nextBlock_ = 16 * 1024;
+  std::size_t nextBlock_ = 8 * 1024;
   std::size_t reserved_ = 0;
 };
 

@@ -34,7 +34,8 @@ const uc* Parser::DocumentPosition(const uc* at) const {
   std::less_equal<const uc*> le;
   if (le(begin_, at) && le(at, end_)) return at;
   // Inside an entity's replacement text: report the outermost reference in the document.
-  if (!stack_.empty()) return stack_.front().cur;
+  if (!stack_.empty()) return stack_.front().reference;
+  if (!attributeSources_.empty()) return attributeSources_.front().reference;
   return cur_;
 }
 
@@ -399,9 +400,9 @@ Entity* Parser::FindGeneralEntity(std::string_view name, const uc* at, bool inAt
   return e;
 }
 
-void Parser::PushSource(Entity* entity) {
-  Account(*entity, cur_);
-  stack_.push_back(Source{cur_, lim_, entity, depth_, trusted_});
+void Parser::PushSource(Entity* entity, const uc* reference) {
+  Account(*entity, reference);
+  stack_.push_back(Source{cur_, lim_, reference, entity, depth_, trusted_});
   entity->inUse = true;
   cur_ = reinterpret_cast<const uc*>(entity->text.data());
   lim_ = cur_ + entity->text.size();
@@ -439,7 +440,7 @@ void Parser::ParseContentReference() {
   cur_ = p;
   // An external parsed entity is never opened; a non-validating reader may leave it out.
   if (!e || e->external) return;
-  PushSource(e);
+  PushSource(e, at);
 }
 
 void Parser::ParseAttValue(const uc*& p, U16Buffer& out) {
@@ -509,7 +510,7 @@ void Parser::ParseAttValue(const uc*& p, U16Buffer& out) {
         Entity* e = FindGeneralEntity(name, at, true);
         if (!e) continue;
         Account(*e, at);
-        levels.push_back(Source{q, lim_, e, 0, trusted_});
+        levels.push_back(Source{q, lim_, at, e, 0, trusted_});
         e->inUse = true;
         q = reinterpret_cast<const uc*>(e->text.data());
         lim_ = q + e->text.size();

@@ -78,8 +78,9 @@ class Parser {
 
  private:
   struct Source {
-    const uc* cur;
+    const uc* cur;        // where the outer source continues
     const uc* lim;
+    const uc* reference;  // the "&" or "%" that opened this entity
     Entity* entity;
     std::size_t baseDepth;
     bool trusted;
@@ -123,7 +124,7 @@ class Parser {
   void ParseAttValue(const uc*& p, U16Buffer& out);
   Entity* FindGeneralEntity(std::string_view name, const uc* at, bool inAttribute);
   void Account(const Entity& entity, const uc* at);
-  void PushSource(Entity* entity);
+  void PushSource(Entity* entity, const uc* reference);
   void PopSource();
   std::size_t BaseDepth() const { return stack_.empty() ? 0 : stack_.back().baseDepth; }
   void NormaliseTokenized(const uc* elementBegin, const uc* elementEnd);

@@ -159,9 +159,7 @@ void Parser::ParsePubidLiteral(const uc*& p) {
   const uc* start = p;
   uc quote = *p++;
   while (p < lim_ && *p != quote) {
-    if (!Is(*p, chars::kPubid) && *p != '\t' && !(*p == '\'' && quote == '"'))
-      Fail(p, "character not allowed in a public identifier");
-    if (*p == '\t') Fail(p, "character not allowed in a public identifier");
+    if (!Is(*p, chars::kPubid)) Fail(p, "character not allowed in a public identifier");
     ++p;
   }
   if (p >= lim_) Fail(start, "unterminated public identifier");
@@ -223,7 +221,7 @@ void Parser::ParseDeclSepReference() {
     processDeclarations_ = false;  // never read, so what follows may be overridden by it
     return;
   }
-  PushSource(e);
+  PushSource(e, at);
 }
 
 void Parser::ParseElementDecl() {

@@ -152,6 +152,48 @@ TEST(Reader, ErrorsNameLineAndColumn) {
   EXPECT_EQ(r.column, 2);
 }
 
+TEST(Reader, ExternalDeclarationsAndUndeclaredEntities) {
+  struct Case {
+    const char* in;
+    const char* out;  // null: rejected
+  } cases[] = {
+      // Declarations may sit in the unread external subset: the unknown reference is left out ...
+      {"<!DOCTYPE a SYSTEM 'a.dtd'><a>x&e;y</a>", "<a>xy</a>"},
+      // ... unless the document says it stands alone.
+      {"<?xml version='1.0' standalone='yes'?><!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>", nullptr},
+      {"<!DOCTYPE a [<!ENTITY % ext SYSTEM 'x.ent'> %ext;]><a>&e;</a>", "<a/>"},
+      // After an unread parameter entity, later entity declarations are not used.
+      {"<!DOCTYPE a [<!ENTITY % ext SYSTEM 'x.ent'> %ext; <!ENTITY e 'v'>]><a>[&e;]</a>", "<a>[]</a>"},
+      {"<!DOCTYPE a [%undeclared;]><a/>", "<a/>"},
+      {"<?xml version='1.0' standalone='yes'?><!DOCTYPE a [%undeclared;]><a/>", nullptr},
+      {"<!DOCTYPE a [<!ENTITY u SYSTEM 'u' NDATA n>]><a>&u;</a>", nullptr},  // unparsed entity
+      {"<!DOCTYPE a [<!ENTITY % p '<!ELEMENT a ANY>'> %p; %p;]><a/>", "<a/>"},
+      {"<!DOCTYPE a [<!ENTITY % p '%p;'> %p;]><a/>", nullptr},  // '%' inside a declaration
+      {"<!DOCTYPE a [<!ENTITY % p '<!ENTITY &#37; q \"%p;\">'> %p; %q;]><a/>", nullptr},
+      {"\xEF\xBB\xBF<a/>", "<a/>"},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "<a/>"},
+      {"<?xml version='1.0' encoding='8bit'?><a/>", nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.out)
+      EXPECT_EQ(Read(c.in), c.out) << c.in;
+    else
+      EXPECT_EQ(Read(c.in).substr(0, 6), "error ") << c.in;
+  }
+}
+
+TEST(Reader, ErrorsInsideEntitiesPointAtTheReference) {
+  xml::ParseResult r = xml::ParseDocument("<!DOCTYPE a [<!ENTITY e '<b>'>]>\n<a>\n  &e;</a>");
+  ASSERT_FALSE(r.document);
+  EXPECT_EQ(r.line, 3);
+  EXPECT_EQ(r.column, 3);
+  r = xml::ParseDocument("<!DOCTYPE a [<!ENTITY e '&f;'><!ENTITY f '&e;'>]>\n<a b='x&e;'/>");
+  ASSERT_FALSE(r.document);
+  EXPECT_NE(r.error.find("recursive"), std::string::npos) << r.error;
+  EXPECT_EQ(r.line, 2);
+  EXPECT_EQ(r.column, 8);
+}
+
 TEST(Reader, VersionOneOne) {
   auto r = xml::ParseDocument("<?xml version='1.1'?><a b='&#1;'>x\xC2\x85y&#x7F;</a>");
   ASSERT_TRUE(r.document) << r.error;
