@@ -1,6 +1,7 @@
 #include "plugin/EntryRoutines.h"
 
 #include "plugin/ViewerLink.h"
+#include "viewer/win/Viewer.h"
 
 namespace quorin {
 
@@ -11,16 +12,14 @@ void CloseViewerWindow(HWND wnd) {
 }
 
 int SearchViewerText(HWND wnd, const std::u16string& searchString, int searchParameter) {
-  (void)searchString;
-  (void)searchParameter;
-  if (ViewerFromWindow(wnd) == nullptr) return 1;
-  return 1;
+  TXmlViewer* viewer = ViewerFromWindow(wnd);
+  return viewer ? viewer->SearchText(searchString, searchParameter) : 1;
 }
 
 int SendViewerCommand(HWND wnd, int command, int parameter) {
-  (void)wnd;
-  (void)command;
-  (void)parameter;
+  constexpr int kNewParameters = 2;
+  if (command != kNewParameters) return 0;
+  if (TXmlViewer* viewer = ViewerFromWindow(wnd)) viewer->HostParamsChanged(parameter);
   return 0;
 }
 

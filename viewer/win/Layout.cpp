@@ -53,6 +53,8 @@ void TXmlViewer::LayoutPanes() {
   const int inset = ScaleByDpi(3);
   PlaceWindow(FListWnd, inset, listTop, tabWidth - ScaleByDpi(6), tabHeight - listTop - inset);
   PlaceWindow(FTextWnd, inset, textTop, tabWidth - ScaleByDpi(6), tabHeight - textTop - inset);
+
+  LayoutFilterEdits();
 }
 
 }  // namespace quorin

@@ -184,6 +184,7 @@ void TXmlViewer::SelectCorrespondingItem(int visibleRow) {
     FlagGuard ignore(FIgnoreTreeSelChange);
     RevealNode(FRowNodes[modelRow]);
   }
+  RebuildTableForSelection();
   SetFocus(FTreeWnd);
 }
 

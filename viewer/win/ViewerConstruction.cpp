@@ -223,6 +223,8 @@ void TXmlViewer::ShowContent() {
   }
   FIgnoreTreeSelChange = false;
 
+  // The main window is still hidden, so this only marks the Text tab stale.
+  RebuildTableForSelection();
   LayoutPanes();
 
   ShowStartingTabPane();
