@@ -1,13 +1,16 @@
 // Loading a file as the viewer's constructor does: the bytes decoded and parsed into the DOM, then the
-// same bytes decoded a second time into the source text. The file read itself is a copy of the bytes
-// held in memory, so the figures are those of the portable path (decode, parse, second decode).
+// file decoded a second time into the source text, piece by piece as LoadSourceText reads it. The
+// file is held in memory and "read" by copying, so the figures are those of the portable path
+// (decode, parse, second decode), not of the disk.
 //
-// Counters: peak_x_file is the most heap held at once during both loads (the DOM included) divided
-// by the file's size; kept_x_file is what stays afterwards (DOM, record text, source text).
+// Counters, as multiples of the file's size: peak_x_file is the most heap held at once during both
+// loads, the DOM included (first_peak_x and second_peak_x for each load); kept_x_file is what stays
+// afterwards (the DOM, the record's text and the source text) and dom_x_file the DOM's part of it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "bench/support/GeneratedXml.h"
+#include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
 #include "xml/Utf.h"
@@ -79,28 +83,54 @@ const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
   return bytes;
 }
 
+// The source text as LoadSourceText reads it: pieces of the file through one read buffer.
+std::u16string ReadSourceText(const std::string& file) {
+  constexpr std::size_t kPiece = 1u << 20;  // as LoadSourceText reads
+  SourceTextDecoder decoder(file.size());
+  std::string buffer(std::min(file.size(), kPiece), '\0');
+  for (std::size_t at = 0; at < file.size(); at += buffer.size()) {
+    const std::size_t count = std::min(buffer.size(), file.size() - at);
+    file.copy(buffer.data(), count, at);
+    if (!decoder.Feed(std::string_view(buffer.data(), count))) return DecodeXmlFileBytes(file);
+  }
+  std::u16string text;
+  if (!decoder.Finish(text)) return DecodeXmlFileBytes(file);
+  return text;
+}
+
+std::size_t HeapOf(const std::u16string& text) { return text.capacity() * sizeof(char16_t); }
+
 void LoadBothWays(benchmark::State& state, FileKind kind) {
   const std::string& file = FileBytes(static_cast<std::size_t>(state.range(0)), kind);
-  std::size_t peak = 0;
+  std::size_t firstPeak = 0;
+  std::size_t secondPeak = 0;
   std::size_t kept = 0;
+  std::size_t texts = 0;
   for (auto _ : state) {
     const std::size_t baseline = gHeldBytes.load();
     gPeakBytes = baseline;
     {
       std::unique_ptr<xml::Document> doc;
       TXmlEncodingInfo info;
+      // The file's byte array, as read from disk.
       if (!ParseXmlFileBytes(std::string(file), info, doc)) state.SkipWithError("the document does not parse");
-      std::u16string source = DecodeXmlFileBytes(std::string(file));
+      firstPeak = gPeakBytes.load() - baseline;
+      gPeakBytes = gHeldBytes.load();
+      std::u16string source = ReadSourceText(file);
       benchmark::DoNotOptimize(source.data());
+      secondPeak = gPeakBytes.load() - baseline;
       kept = gHeldBytes.load() - baseline;
+      texts = HeapOf(info.Text) + HeapOf(source);
     }
-    peak = gPeakBytes.load() - baseline;
   }
   const double size = static_cast<double>(file.size());
   state.counters["file_MB"] = size / 1e6;
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["peak_x_file"] = static_cast<double>(peak) / size;
+  state.counters["peak_MB"] = static_cast<double>(std::max(firstPeak, secondPeak)) / 1e6;
+  state.counters["peak_x_file"] = static_cast<double>(std::max(firstPeak, secondPeak)) / size;
+  state.counters["first_peak_x"] = static_cast<double>(firstPeak) / size;
+  state.counters["second_peak_x"] = static_cast<double>(secondPeak) / size;
   state.counters["kept_x_file"] = static_cast<double>(kept) / size;
+  state.counters["dom_x_file"] = static_cast<double>(kept - texts) / size;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
 
@@ -210,6 +211,58 @@ TEST(EncodeTextForSave, OddUtf16ByteIsLostOnSave) {
   std::string saved;
   ASSERT_TRUE(EncodeTextForSave(info.Text, info, saved));
   EXPECT_EQ(saved, file.substr(0, file.size() - 1));
+}
+
+// Decodes `file` fed in pieces of `pieceSize` bytes; false when the decoder asks for the whole file.
+bool DecodeInPieces(const std::string& file, std::size_t pieceSize, std::u16string& text) {
+  SourceTextDecoder decoder(file.size());
+  for (std::size_t at = 0; at < file.size(); at += pieceSize) {
+    if (!decoder.Feed(std::string_view(file).substr(at, pieceSize))) return false;
+  }
+  return decoder.Finish(text);
+}
+
+TEST(SourceTextDecoder, PiecesDecodeAsTheWholeFile) {
+  std::string mixed;
+  for (int i = 0; i < 40; ++i) mixed += "<r a='\xC3\xA9'>\xE4\xB8\xAD\xF0\x9F\x98\x80 x</r>\n";
+  const std::string files[] = {
+      "",
+      "A",
+      Bytes({0xEF, 0xBB, 0xBF}),
+      Bytes({0xFF, 0xFE}),
+      Bytes({0xFF, 0xFE, 0, 0}),
+      Bytes({0xFE, 0xFF, 0, '<', 0x20, 0xAC, 0xD8, 0x3D, 0xDE, 0x00}),
+      Bytes({0, '<', 0, 'a', 0}),
+      Bytes({'<', 0, 'a', 0, 0xAC, 0x20, 'x'}),
+      Bytes({' ', 0, '<', 0}),
+      "<doc>" + mixed + "</doc>",
+      // Malformed UTF-8 behind a mark is decoded, not judged: cut points must not change that.
+      "\xEF\xBB\xBF<a>\xC3\xE4\xB8\xED\xA0\x80\xF0\x9F\x98 \xFF\xC0\xAF</a>" + mixed,
+      // Overlong forms and encoded surrogates pass the UTF-8 test and decode like the whole.
+      "<a>\xC0\xAF\xED\xA0\x80\xF5\x80\x80\x80</a>" + mixed,
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(testing::PrintToString(file.substr(0, 24)));
+    const std::u16string whole = DecodeXmlFileBytes(file);
+    for (std::size_t pieceSize : {1, 2, 3, 5, 7, 64, 1000000}) {
+      SCOPED_TRACE(pieceSize);
+      std::u16string text = u"left over";
+      ASSERT_TRUE(DecodeInPieces(file, pieceSize, text));
+      EXPECT_EQ(text, whole);
+    }
+  }
+}
+
+TEST(SourceTextDecoder, AnsiFileAsksForTheWholeFile) {
+  // The bytes that prove a file is no UTF-8 may come early or late.
+  const std::string files[] = {Bytes({0x80}), "<a>caf\xE9</a>", "<doc>" + std::string(5000, 'x') + "\xE9</doc>",
+                               "<a>\xC3\xA9</a>\xC3"};
+  for (const std::string& file : files) {
+    for (std::size_t pieceSize : {1, 3, 64, 1000000}) {
+      std::u16string text;
+      EXPECT_FALSE(DecodeInPieces(file, pieceSize, text));
+    }
+  }
 }
 
 TEST(ParseXmlFileBytes, ParsesTheRewrittenCopyAndKeepsTheOwnDeclarationInTheText) {

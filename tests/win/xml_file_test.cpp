@@ -95,6 +95,42 @@ TEST(XmlFile, EveryEncodingRoundTripsByteForByte) {
   }
 }
 
+TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
+  std::string body;
+  while (body.size() < (3u << 20)) body += "<r a='\xC3\xA9'>\xE4\xB8\xAD\xF0\x9F\x98\x80 text</r>\r\n";
+  const std::string utf8 = "<doc>" + body + "</doc>";
+  TXmlEncodingInfo utf16be;
+  utf16be.Encoding = u"UTF-16BE";
+  utf16be.HasBom = true;
+  std::string utf16Bytes;
+  ASSERT_TRUE(EncodeTextForSave(FromWide(L"<doc>") + std::u16string(3u << 20, u'\u00E9') + FromWide(L"</doc>"),
+                                utf16be, utf16Bytes));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string encoding;
+  };
+  const Case cases[] = {
+      {"utf-8", utf8, u"UTF-8"},
+      {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, u"UTF-8"},
+      {"utf-16be with mark and odd byte", utf16Bytes + "x", u"UTF-16BE"},
+      // Only the last bytes show that this is no UTF-8: the text is read again whole.
+      {"ansi", "<doc>" + std::string(3u << 20, 'x') + "\xE9</doc>", u"ANSI"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring path = folder.File(L"large.xml");
+    WriteFileBytes(path, c.bytes);
+    const TXmlEncodingInfo info = LoadInfo(path);
+    EXPECT_EQ(info.Encoding, c.encoding);
+    std::u16string source;
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, source));
+    EXPECT_TRUE(source == info.Text);
+    EXPECT_GT(source.size(), 2u << 20);  // several pieces
+  }
+}
+
 TEST(XmlFile, OddUtf16ByteIsDroppedBySave) {
   TempFolder folder;
   const std::wstring path = folder.File(L"odd.xml");

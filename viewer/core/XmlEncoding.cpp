@@ -97,7 +97,7 @@ void DetectEncodingAndDecode(std::string bytes, TXmlEncodingInfo& info, std::str
     utf8 = std::move(bytes);
   } else {
     info.Encoding = kEncodingAnsi;
-    utf8 = xml::Utf16ToUtf8(AnsiToUtf16(view));
+    utf8 = xml::Utf16ToUtf8(AnsiCodePageToUtf16(view));
   }
 }
 
@@ -161,7 +161,7 @@ bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, s
     EncodeUtf16(text, info.Encoding == kEncodingUtf16Le, info.HasBom, bytes);
     return true;
   }
-  return Utf16ToAnsi(text, bytes);
+  return Utf16ToAnsiCodePage(text, bytes);
 }
 
 }  // namespace quorin

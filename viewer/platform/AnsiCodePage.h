@@ -7,10 +7,10 @@
 namespace quorin {
 
 // Bytes in the ANSI code page as UTF-16. Every byte sequence gives some text.
-std::u16string AnsiToUtf16(std::string_view bytes);
+std::u16string AnsiCodePageToUtf16(std::string_view bytes);
 
 // `text` in the ANSI code page. False, with no bytes, when some character has no exact counterpart
 // there: such a text must not be written with a substitute in its place.
-bool Utf16ToAnsi(std::u16string_view text, std::string& bytes);
+bool Utf16ToAnsiCodePage(std::u16string_view text, std::string& bytes);
 
 }  // namespace quorin

@@ -32,13 +32,13 @@ bool UnitToByte(char16_t unit, char& out) {
 
 }  // namespace
 
-std::u16string AnsiToUtf16(std::string_view bytes) {
+std::u16string AnsiCodePageToUtf16(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
   return text;
 }
 
-bool Utf16ToAnsi(std::u16string_view text, std::string& bytes) {
+bool Utf16ToAnsiCodePage(std::u16string_view text, std::string& bytes) {
   bytes.clear();
   std::string out(text.size(), '\0');
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -15,7 +15,7 @@ int CheckedLength(std::size_t size) {
 
 }  // namespace
 
-std::u16string AnsiToUtf16(std::string_view bytes) {
+std::u16string AnsiCodePageToUtf16(std::string_view bytes) {
   const int byteCount = CheckedLength(bytes.size());
   std::u16string text;
   if (byteCount == 0) return text;
@@ -28,7 +28,7 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
   return text;
 }
 
-bool Utf16ToAnsi(std::u16string_view text, std::string& bytes) {
+bool Utf16ToAnsiCodePage(std::u16string_view text, std::string& bytes) {
   bytes.clear();
   const int unitCount = CheckedLength(text.size());
   if (unitCount == 0) return true;

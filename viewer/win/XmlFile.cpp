@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlLoad.h"
 #include "viewer/win/WideString.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 // Largest single ReadFile/WriteFile request; files beyond it are moved in several calls.
 constexpr DWORD kMaxTransfer = 1u << 30;
+// Bytes read at a time for the source text.
+constexpr std::size_t kSourcePiece = 1u << 20;
 
 class UniqueFile {
  public:
@@ -63,26 +66,64 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
-// Reads the whole file, opened so that other programs may hold it open for reading and writing.
-bool ReadWholeFile(const std::u16string& fileName, std::int64_t sizeLimit, std::string& bytes) {
-  bytes.clear();
-  UniqueFile file(CreateFileW(AsWide(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) return false;
-  if (sizeLimit > 0 && size.QuadPart > sizeLimit) return false;
-  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) return false;
-  std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+// Opens the file so that other programs may hold it open, even for writing, while it is read.
+HANDLE OpenForReading(const std::u16string& fileName) {
+  return CreateFileW(AsWide(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The open file's size, when it is within the limit and fits in memory at all.
+bool SizeWithinLimit(HANDLE file, std::int64_t sizeLimit, std::size_t& size) {
+  LARGE_INTEGER fileSize;
+  if (!GetFileSizeEx(file, &fileSize)) return false;
+  if (sizeLimit > 0 && fileSize.QuadPart > sizeLimit) return false;
+  if (fileSize.QuadPart < 0 || static_cast<unsigned long long>(fileSize.QuadPart) > std::string().max_size()) {
+    return false;
+  }
+  size = static_cast<std::size_t>(fileSize.QuadPart);
+  return true;
+}
+
+// Reads exactly `count` bytes; fewer is a failure.
+bool ReadExactly(HANDLE file, char* into, std::size_t count) {
   std::size_t done = 0;
-  while (done < content.size()) {
-    const std::size_t rest = content.size() - done;
+  while (done < count) {
+    const std::size_t rest = count - done;
     const DWORD request = rest < kMaxTransfer ? static_cast<DWORD>(rest) : kMaxTransfer;
     DWORD got = 0;
-    if (!ReadFile(file.get(), content.data() + done, request, &got, nullptr) || got == 0) return false;
+    if (!ReadFile(file, into + done, request, &got, nullptr) || got == 0) return false;
     done += got;
   }
+  return true;
+}
+
+bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
+  std::string content(size, '\0');
+  if (!ReadExactly(file, content.data(), size)) return false;
   bytes = std::move(content);
+  return true;
+}
+
+// The source text read piece by piece, so that the file's bytes and its text are not held whole at
+// once; a file in the ANSI code page is read again from the start and decoded whole.
+bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
+  SourceTextDecoder decoder(size);
+  std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
+  bool decodable = true;
+  for (std::size_t done = 0; done < size && decodable;) {
+    const std::size_t count = size - done < piece.size() ? size - done : piece.size();
+    if (!ReadExactly(file, piece.data(), count)) return false;
+    decodable = decoder.Feed(std::string_view(piece.data(), count));
+    done += count;
+  }
+  if (decodable && decoder.Finish(text)) return true;
+  text.clear();
+  piece = std::string();
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
+  std::string bytes;
+  if (!ReadWholeFile(file, size, bytes)) return false;
+  text = DecodeXmlFileBytes(std::move(bytes));
   return true;
 }
 
@@ -132,7 +173,13 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
   doc.reset();
   try {
     std::string bytes;
-    if (!ReadWholeFile(fileName, sizeLimit, bytes)) return false;
+    {
+      UniqueFile file(OpenForReading(fileName));
+      std::size_t size = 0;
+      if (!file || !SizeWithinLimit(file.get(), sizeLimit, size) || !ReadWholeFile(file.get(), size, bytes)) {
+        return false;
+      }
+    }
     return ParseXmlFileBytes(std::move(bytes), info, doc);
   } catch (...) {
     doc.reset();
@@ -143,10 +190,12 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
 bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text) {
   text.clear();
   try {
-    std::string bytes;
-    if (!ReadWholeFile(fileName, sizeLimit, bytes)) return false;
-    text = DecodeXmlFileBytes(std::move(bytes));
-    return true;
+    UniqueFile file(OpenForReading(fileName));
+    std::size_t size = 0;
+    if (!file || !SizeWithinLimit(file.get(), sizeLimit, size)) return false;
+    if (ReadSourceText(file.get(), size, text)) return true;
+    text.clear();
+    return false;
   } catch (...) {
     text.clear();
     return false;

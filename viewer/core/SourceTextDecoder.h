@@ -1,0 +1,36 @@
+// Decodes a file to the source text from pieces of its bytes, as DecodeXmlFileBytes decodes them
+// whole, without holding all the bytes and the text at once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+class SourceTextDecoder {
+ public:
+  // `fileSize` (the number of bytes that will be fed) lets the text be reserved once.
+  explicit SourceTextDecoder(std::size_t fileSize) : fileSize_(fileSize) {}
+
+  // Takes the next piece of the file. False once the file proves to be in the ANSI code page, whose
+  // multi-byte forms cannot be cut safely: the caller then decodes the whole file with
+  // DecodeXmlFileBytes.
+  bool Feed(std::string_view piece);
+
+  // After the last piece: the decoded text, or false as for `Feed`.
+  bool Finish(std::u16string& text);
+
+ private:
+  enum class Form { Undecided, Utf8, Utf8Unchecked, Utf16Le, Utf16Be, Ansi };
+
+  void Decide(bool atEnd);
+  void DecodeReady(bool atEnd);
+
+  std::size_t fileSize_;
+  Form form_ = Form::Undecided;
+  std::string pending_;  // bytes not yet decoded
+  std::u16string text_;
+};
+
+}  // namespace quorin
