@@ -137,7 +137,7 @@ class Parser {
   void ParseAttlistDecl();
   void ParseEntityDecl();
   void ParseNotationDecl();
-  void ParseExternalId(const uc*& p, bool publicIdAlone, bool& found);
+  void ParseExternalId(const uc*& p, bool publicIdAlone);
   void ParseSystemLiteral(const uc*& p);
   void ParsePubidLiteral(const uc*& p);
   void ParseEntityValue(const uc*& p, std::string& out);

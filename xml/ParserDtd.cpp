@@ -104,8 +104,7 @@ void Parser::ParseDoctype() {
   p = ne;
   bool space = SkipSpace(p);
   if (space && (StartsWith(p, "SYSTEM") || StartsWith(p, "PUBLIC"))) {
-    bool found = false;
-    ParseExternalId(p, false, found);
+    ParseExternalId(p, false);
     hasExternalSubset_ = true;  // never read
     SkipSpace(p);
   }
@@ -121,8 +120,7 @@ void Parser::ParseDoctype() {
   seenDoctype_ = true;
 }
 
-void Parser::ParseExternalId(const uc*& p, bool publicIdAlone, bool& found) {
-  found = true;
+void Parser::ParseExternalId(const uc*& p, bool publicIdAlone) {
   if (StartsWith(p, "SYSTEM")) {
     p += 6;
     RequireSpace(p, "after SYSTEM");
@@ -142,7 +140,6 @@ void Parser::ParseExternalId(const uc*& p, bool publicIdAlone, bool& found) {
       ParseSystemLiteral(p);
     }
   } else {
-    found = false;
     Fail(p, "expected SYSTEM or PUBLIC");
   }
 }
@@ -467,8 +464,7 @@ void Parser::ParseEntityDecl() {
   if (p < lim_ && (*p == '"' || *p == '\'')) {
     ParseEntityValue(p, entity.text);
   } else {
-    bool found = false;
-    ParseExternalId(p, false, found);
+    ParseExternalId(p, false);
     entity.external = true;
     if (!parameter) {
       const uc* save = p;
@@ -494,8 +490,7 @@ void Parser::ParseNotationDecl() {
   RequireSpace(p, "after NOTATION");
   p = RequireName(p, "in the notation declaration");
   RequireSpace(p, "after the notation name");
-  bool found = false;
-  ParseExternalId(p, true, found);
+  ParseExternalId(p, true);
   SkipSpace(p);
   if (p >= lim_ || *p != '>') Fail(p, "expected '>' at the end of the notation declaration");
   cur_ = p + 1;
