@@ -10,6 +10,9 @@ UserFeedback SystemFeedback() {
   f.askYesNo = [](HWND owner, const std::u16string& text) {
     return MessageBoxW(owner, AsWide(text), L"quorin", MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
+  f.messageBox = [](HWND owner, const std::u16string& text, UINT flags) {
+    return MessageBoxW(owner, AsWide(text), L"quorin", flags);
+  };
   f.beep = [](UINT type) { MessageBeep(type); };
   f.logDebugLine = [](const std::u16string& text) { OutputDebugStringW(AsWide(text)); };
   return f;
@@ -26,6 +29,10 @@ void ResetUserFeedback() { CurrentUserFeedback() = SystemFeedback(); }
 
 bool ShowYesNoQuestion(HWND owner, const std::u16string& text) {
   return CurrentUserFeedback().askYesNo(owner, text);
+}
+
+int ShowMessageBox(HWND owner, const std::u16string& text, UINT flags) {
+  return CurrentUserFeedback().messageBox(owner, text, flags);
 }
 
 void MessageBeepHook(UINT type) { CurrentUserFeedback().beep(type); }

@@ -12,6 +12,9 @@ namespace quorin {
 struct UserFeedback {
   // Asks with a Yes/No message box captioned "quorin"; true for Yes.
   std::function<bool(HWND owner, const std::u16string& text)> askYesNo;
+  // MessageBoxW(owner, text, "quorin", flags): the button chosen (IDYES, IDNO, ...), or 0 when the
+  // box could not be shown.
+  std::function<int(HWND owner, const std::u16string& text, UINT flags)> messageBox;
   // MessageBeep(type).
   std::function<void(UINT type)> beep;
   // OutputDebugStringW(text).
@@ -23,6 +26,7 @@ UserFeedback& CurrentUserFeedback();
 void ResetUserFeedback();
 
 bool ShowYesNoQuestion(HWND owner, const std::u16string& text);
+int ShowMessageBox(HWND owner, const std::u16string& text, UINT flags);
 void MessageBeepHook(UINT type);
 void LogDebugLine(const std::u16string& text);
 

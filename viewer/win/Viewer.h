@@ -329,6 +329,10 @@ class TXmlViewer final {
 
   // ===== Cell editing, saving and closing =====
 
+  // The cell the open editor was opened on: its commit writes to that node even when the table
+  // has been rebuilt under an editor that holds a refused value.
+  TXmlCellRef FEditCellRef;
+
   void GetCellRef(int row, int col, TXmlCellRef& ref);
   void BeginCellEdit(int row, int col);
   void EndCellEdit(bool commit);
