@@ -106,10 +106,16 @@ void RemoveFromDom(Node* node) {
 }
 
 // The new text of a successful edit, with the DOM changed to match, parses to an equal tree.
-void CheckLossless(const std::u16string& newText, const xml::Document& changed) {
+void CheckLossless(std::u16string_view oldText, const std::u16string& newText, const xml::Document& changed,
+                   int op) {
   xml::ParseResult reparsed = xml::ParseDocument(xml::Utf16ToUtf8(newText));
-  FUZZ_CHECK(reparsed.document != nullptr);
-  FUZZ_CHECK(test::Outline(reparsed.document->Root()) == test::Outline(changed.Root()));
+  const std::string expected = test::Outline(changed.Root());
+  const std::string actual = reparsed.document != nullptr ? test::Outline(reparsed.document->Root()) : reparsed.error;
+  if (actual != expected)
+    std::fprintf(stderr, "edit %d\nold text:\n%s\nnew text:\n%s\nDOM:\n%s\nreparsed:\n%s\n", op,
+                 xml::Utf16ToUtf8(oldText).c_str(), xml::Utf16ToUtf8(newText).c_str(), expected.c_str(),
+                 actual.c_str());
+  FUZZ_CHECK(actual == expected);
 }
 
 // One edit on a fresh parse of `utf8`, steered by `op` and `pick`.
@@ -158,7 +164,7 @@ void EditOnce(std::string_view utf8, const std::u16string& text, std::uint8_t op
     FUZZ_CHECK(out == text);
     return;
   }
-  CheckLossless(out, doc);
+  CheckLossless(text, out, doc, op % 4);
 }
 
 }  // namespace

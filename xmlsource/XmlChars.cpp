@@ -38,4 +38,33 @@ void AppendCodePoint(std::u16string& out, char32_t value) {
   }
 }
 
+std::size_t MarkupDeclarationEnd(std::u16string_view text, std::size_t from, std::size_t limit) {
+  const std::u16string_view scope = text.substr(0, limit);
+  char16_t quote = 0;
+  int depth = 0;
+  for (std::size_t i = from; i < limit; ++i) {
+    const char16_t c = scope[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (IsQuote(c)) {
+      quote = c;
+    } else if (c == u'[') {
+      ++depth;
+    } else if (c == u']') {
+      --depth;
+    } else if (c == u'>' && depth <= 0) {
+      return i + 1;
+    } else if (c == u'<' && depth > 0 && scope.substr(i, 4) == u"<!--") {
+      const std::size_t close = scope.find(u"-->", i + 4);
+      if (close == std::u16string_view::npos) return limit;
+      i = close + 2;
+    } else if (c == u'<' && depth > 0 && scope.substr(i, 2) == u"<?") {
+      const std::size_t close = scope.find(u"?>", i + 2);
+      if (close == std::u16string_view::npos) return limit;
+      i = close + 1;
+    }
+  }
+  return limit;
+}
+
 }  // namespace quorin

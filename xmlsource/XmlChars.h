@@ -26,4 +26,10 @@ bool DecodeReference(std::u16string_view body, char32_t& value);
 
 void AppendCodePoint(std::u16string& out, char32_t value);
 
+// The end of a tag or "<!" declaration scanned from `from` (just after its opening): the offset
+// after the first ">" outside quoted runs and square brackets, or `limit`. Inside brackets (an
+// internal subset) comments and processing instructions are passed over whole, so a quote
+// character in them opens no run.
+std::size_t MarkupDeclarationEnd(std::u16string_view text, std::size_t from, std::size_t limit);
+
 }  // namespace quorin

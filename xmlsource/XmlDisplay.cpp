@@ -118,23 +118,7 @@ std::int32_t FindMarkupEnd(std::u16string_view text, std::int32_t offset, std::i
     const std::size_t at = Find(text, terminator, p, lim);
     return static_cast<std::int32_t>(at == std::u16string_view::npos ? lim : at + terminator.size());
   }
-  char16_t quote = 0;
-  int depth = 0;
-  for (std::size_t j = p; j < lim; ++j) {
-    const char16_t c = text[j];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (IsQuote(c)) {
-      quote = c;
-    } else if (c == u'[') {
-      ++depth;
-    } else if (c == u']') {
-      --depth;
-    } else if (c == u'>' && depth <= 0) {
-      return static_cast<std::int32_t>(j + 1);
-    }
-  }
-  return static_cast<std::int32_t>(lim);
+  return static_cast<std::int32_t>(MarkupDeclarationEnd(text, p, lim));
 }
 
 void BuildDisplayText(std::u16string_view text, std::int32_t fromPos, std::int32_t toPos,

@@ -275,24 +275,7 @@ class SpanWalk {
   }
 
   std::size_t Declaration(std::size_t p) {
-    std::size_t e = n_;
-    char16_t quote = 0;
-    int depth = 0;
-    for (std::size_t i = p + 2; i < n_; ++i) {
-      const char16_t c = text_[i];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (IsQuote(c)) {
-        quote = c;
-      } else if (c == u'[') {
-        ++depth;
-      } else if (c == u']') {
-        --depth;
-      } else if (c == u'>' && depth <= 0) {
-        e = i + 1;
-        break;
-      }
-    }
+    const std::size_t e = MarkupDeclarationEnd(text_, p + 2, n_);
     AddTagSpans(p, e);
     if (StartsWithAt(text_, u"<!DOCTYPE", p)) AddNodeSpan(FindNextNode(NodeType::DocumentType, {}), p, e);
     return e;

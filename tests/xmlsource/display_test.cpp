@@ -83,6 +83,7 @@ TEST(DisplayText, Layout) {
       {u"x</a></b><c/>", u"x</a>\r\n</b>\r\n<c/>"},
       // ">" in quoted values and inside an internal subset does not end the construct.
       {u"<!DOCTYPE a [<!ENTITY e '>'>]><a x='>'/>", u"<!DOCTYPE a [<!ENTITY e '>'>]>\r\n<a x='>'/>"},
+      {u"<!DOCTYPE a [<!-- it's > -->]><a/>", u"<!DOCTYPE a [<!-- it's > -->]>\r\n<a/>"},
       // A comment whose text begins with ">" ends at the first "-->" found from its "<": the rest is
       // text, which the end tag follows on its line.
       {u"<r><!-->x--></r>", u"<r>\r\n  <!-->x--></r>"},

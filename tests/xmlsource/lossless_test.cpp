@@ -233,6 +233,8 @@ TEST(DeleteNode, OtherKindsOfNode) {
   EXPECT_EQ(Delete(attrs, Element(attrs, "a")->Attribute(u"x")), "<a y='2'/>");
   Opened doctype = Open("<!DOCTYPE a>\n<a/>");
   EXPECT_EQ(Delete(doctype, Find(doctype, NodeType::DocumentType)), "<a/>");
+  Opened commented = Open("<!DOCTYPE a [<!-- a's -->]>\n<a/>");
+  EXPECT_EQ(Delete(commented, Find(commented, NodeType::DocumentType)), "<a/>");
   Opened entities = Open("<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>");
   EXPECT_EQ(Delete(entities, Find(entities, NodeType::DocumentType)), "<refused>");
 }

@@ -129,6 +129,16 @@ TEST(SourceSpans, CDataCommentsAndDocumentType) {
   EXPECT_EQ(tags, 3) << "nothing inside the CDATA section is a tag";
 }
 
+TEST(SourceSpans, QuotesInCommentsOfAnInternalSubsetOpenNoRun) {
+  // An apostrophe in a comment or processing instruction of the subset would otherwise carry the
+  // declaration on into the document, and an edit of the document type with it.
+  const std::string doctype = "<!DOCTYPE a [<!-- it's -->\n<?pi don't?><!ELEMENT a ANY>]>";
+  Opened o = Open(doctype + "\n<a b='1'>x</a>");
+  EXPECT_EQ(SpanText(o, Find(o, NodeType::DocumentType)), doctype);
+  EXPECT_EQ(SpanText(o, Element(o, "a")), "<a b='1'>x</a>");
+  EXPECT_EQ(SpanText(o, TextNode(o)), "x");
+}
+
 TEST(SourceSpans, CommentOpenerIsNoTerminator) {
   // "<!-->" does not end the comment: its terminator is sought after "<!--".
   Opened o = Open("<r><!-->x--><a/></r>");
