@@ -107,18 +107,19 @@ bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
 // The source text read piece by piece, so that the file's bytes and its text are not held whole at
 // once; a file in the ANSI code page is read again from the start and decoded whole.
 bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
-  SourceTextDecoder decoder(size);
-  std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
-  bool decodable = true;
-  for (std::size_t done = 0; done < size && decodable;) {
-    const std::size_t count = size - done < piece.size() ? size - done : piece.size();
-    if (!ReadExactly(file, piece.data(), count)) return false;
-    decodable = decoder.Feed(std::string_view(piece.data(), count));
-    done += count;
-  }
-  if (decodable && decoder.Finish(text)) return true;
+  {
+    SourceTextDecoder decoder(size);
+    std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
+    bool decodable = true;
+    for (std::size_t done = 0; done < size && decodable;) {
+      const std::size_t count = size - done < piece.size() ? size - done : piece.size();
+      if (!ReadExactly(file, piece.data(), count)) return false;
+      decodable = decoder.Feed(std::string_view(piece.data(), count));
+      done += count;
+    }
+    if (decodable && decoder.Finish(text)) return true;
+  }  // the decoder's partial text is released before the whole file is read
   text.clear();
-  piece = std::string();
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
   std::string bytes;
