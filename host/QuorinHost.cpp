@@ -154,6 +154,7 @@ int RunHost(HostState& state) {
     const int result = state.plugin.listSearchTextW(state.pluginWindow, text.data(), state.options.searchFlags);
     Print("search result: " + std::to_string(result) + "\n");
   }
+  Print("viewer shown\n");
   if (state.options.closeAfterMs > 0) SetTimer(host, kCloseTimer, static_cast<UINT>(state.options.closeAfterMs), nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

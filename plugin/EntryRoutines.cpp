@@ -7,6 +7,9 @@ namespace quorin {
 
 void CloseViewerWindow(HWND wnd) {
   if (!IsWindow(wnd)) return;
+  // A viewer that answers false (a refused cell value, a failed save) keeps its window.
+  TXmlViewer* viewer = ViewerFromWindow(wnd);
+  if (viewer != nullptr && !viewer->CloseQuery()) return;
   // The viewer is freed at the window's last message (WM_NCDESTROY).
   DestroyWindow(wnd);
 }

@@ -6,6 +6,7 @@
 #include "plugin/DetectString.h"
 #include "plugin/EntryRoutines.h"
 #include "plugin/Settings.h"
+#include "viewer/win/ViewerCreation.h"
 #include "viewer/win/WideString.h"
 
 namespace {
@@ -16,6 +17,15 @@ constexpr size_t kDefaultIniNameOffset = 12;
 }  // namespace
 
 #define QUORIN_EXPORT extern "C" __declspec(dllexport)
+
+QUORIN_EXPORT HWND __stdcall ListLoadW(HWND parentWin, wchar_t* fileToLoad, int showFlags) {
+  return quorin::CreateViewerWindow(parentWin, quorin::FromWide(fileToLoad), showFlags);
+}
+
+QUORIN_EXPORT HWND __stdcall ListLoad(HWND parentWin, char* fileToLoad, int showFlags) {
+  std::u16string name = quorin::AnsiCodePageToUtf16(quorin::AnsiView(fileToLoad));
+  return ListLoadW(parentWin, const_cast<wchar_t*>(quorin::AsWide(name)), showFlags);
+}
 
 QUORIN_EXPORT void __stdcall ListCloseWindow(HWND listWin) { quorin::CloseViewerWindow(listWin); }
 
@@ -38,7 +48,7 @@ QUORIN_EXPORT int __stdcall ListSearchTextW(HWND listWin, wchar_t* searchString,
 }
 
 QUORIN_EXPORT int __stdcall ListSearchText(HWND listWin, char* searchString, int searchParameter) {
-  std::u16string text = quorin::AnsiToUtf16(quorin::AnsiView(searchString));
+  std::u16string text = quorin::AnsiCodePageToUtf16(quorin::AnsiView(searchString));
   return ListSearchTextW(listWin, const_cast<wchar_t*>(quorin::AsWide(text)), searchParameter);
 }
 

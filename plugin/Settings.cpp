@@ -57,7 +57,7 @@ std::u16string GetIniFilePath() {
 }
 
 void SetDefaultIniPath(std::string_view ansiPath) {
-  if (DefaultIniPath().empty()) DefaultIniPath() = AnsiToUtf16(ansiPath);
+  if (DefaultIniPath().empty()) DefaultIniPath() = AnsiCodePageToUtf16(ansiPath);
 }
 
 std::u16string ReadIniString(std::u16string_view key, std::u16string_view defaultValue) {

@@ -42,7 +42,13 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 log=$root/build/run-host.log
 $wine "${host[@]}" --size 1280x800 "${host_args[@]}" >"$log" 2>&1 </dev/null &
 host_pid=$!
-sleep "${QUORIN_SHOT_DELAY:-8}"
+# The host says when the viewer is shown; then give it a moment to paint.
+for _ in $(seq 600); do
+  grep -q "viewer shown" "$log" 2>/dev/null && break
+  kill -0 $host_pid 2>/dev/null || break
+  sleep 0.2
+done
+sleep 2
 mkdir -p "$(dirname "$shot")"
 import -display ":$display" -window root "$shot"
 kill $host_pid 2>/dev/null || true

@@ -43,16 +43,14 @@ run_fuzzers() {
 step deps scripts/deps.sh || true
 if [ $failed -ne 0 ]; then printf '%s\n' "${summary[@]}"; exit 1; fi
 
-viewer_built=0
 step build-win64 build_preset win64
 step build-win32 build_preset win32
-grep -q ListLoadW build/win64/plugin/quorin.wlx64 2>/dev/null && viewer_built=1
 step build-native build_preset native -DQUORIN_DLL64="$root/build/win64/plugin/quorin.wlx64" \
   -DQUORIN_DLL32="$root/build/win32/plugin/quorin.wlx"
 step build-native32 build_preset native32
 step build-fuzz build_preset fuzz
 
-QUORIN_WITH_VIEWER=$viewer_built step test-native ctest --preset native --no-tests=error
+step test-native ctest --preset native --no-tests=error
 step test-native32 ctest --preset native32 --no-tests=error
 step test-win64 scripts/ctest-win.sh build/win64 --output-on-failure --no-tests=error
 step fuzz run_fuzzers

@@ -4,10 +4,8 @@
 # is linked in statically).
 #   check-dll-tables.sh quorin.wlx64 quorin.wlx
 set -uo pipefail
-expected=(ListCloseWindow ListGetDetectString ListSearchText ListSearchTextW ListSendCommand
-          ListSetDefaultParams)
-# Opening a file needs the viewer; once it is built in, its two exports join the table.
-[ "${QUORIN_WITH_VIEWER:-0}" = 1 ] && expected+=(ListLoad ListLoadW)
+expected=(ListCloseWindow ListGetDetectString ListLoad ListLoadW ListSearchText ListSearchTextW
+          ListSendCommand ListSetDefaultParams)
 system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|UXTHEME|SHLWAPI|ADVAPI32|OLE32|OLEAUT32|SHELL32|COMDLG32|msvcrt|IMM32|MSIMG32|VERSION)\.dll$'
 failed=0
 check() {

@@ -15,6 +15,8 @@ using SearchTextW = int(__stdcall*)(HWND, wchar_t*, int);
 using SearchTextA = int(__stdcall*)(HWND, char*, int);
 using CloseWindowProc = void(__stdcall*)(HWND);
 using SendCommand = int(__stdcall*)(HWND, int, int);
+using LoadW = HWND(__stdcall*)(HWND, wchar_t*, int);
+using LoadA = HWND(__stdcall*)(HWND, char*, int);
 
 // The host's parameters record: the default INI name sits at byte offset 12.
 struct DefaultParams {
@@ -96,6 +98,52 @@ TEST(ExportsTest, WindowsWithoutAViewer) {
   close(window.Handle());  // no longer a window: ignored
   close(nullptr);
   EXPECT_EQ(command(nullptr, 2, 0), 0);
+}
+
+std::wstring ClassName(HWND wnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(wnd, name, 64);
+  return name;
+}
+
+TEST(ExportsTest, LoadSearchAndCloseAViewer) {
+  test::LoadedPlugin plugin;
+  test::TempFolder folder;
+  const std::wstring file = folder.File(L"items.xml");
+  test::WriteFileBytes(file, "<items><item id=\"1\"><name>alpha</name></item><item id=\"2\"><name>beta</name></item></items>");
+  std::string ansiName(file.begin(), file.end());
+
+  test::ParentWindow parent;
+  HWND viewer = plugin.Get<LoadA>("ListLoad")(parent.Handle(), ansiName.data(), 0);
+  ASSERT_TRUE(IsWindow(viewer)) << "the ANSI name opens the same file";
+  EXPECT_EQ(ClassName(viewer), L"QuorinViewer");
+  EXPECT_EQ(GetParent(viewer), parent.Handle());
+
+  wchar_t present[] = L"beta";
+  wchar_t absent[] = L"gamma";
+  auto search = plugin.Get<SearchTextW>("ListSearchTextW");
+  EXPECT_EQ(search(viewer, present, 1), 0);
+  EXPECT_EQ(search(viewer, absent, 1), 1);
+  EXPECT_EQ(plugin.Get<SendCommand>("ListSendCommand")(viewer, 1, 0), 0);
+
+  plugin.Get<CloseWindowProc>("ListCloseWindow")(viewer);
+  EXPECT_FALSE(IsWindow(viewer));
+  EXPECT_EQ(search(viewer, present, 1), 1) << "a closed viewer's handle finds nothing";
+}
+
+TEST(ExportsTest, FilesThatCannotBeShownAreDeclined) {
+  test::LoadedPlugin plugin;
+  test::TempFolder folder;
+  const std::wstring broken = folder.File(L"broken.xml");
+  test::WriteFileBytes(broken, "<a><b></a>");
+  auto load = plugin.Get<LoadW>("ListLoadW");
+  test::ParentWindow parent;
+  std::wstring name = broken;
+  EXPECT_EQ(load(parent.Handle(), name.data(), 0), nullptr);
+  EXPECT_EQ(load(parent.Handle(), nullptr, 0), nullptr);
+  wchar_t empty[] = L"";
+  EXPECT_EQ(load(parent.Handle(), empty, 0), nullptr);
+  EXPECT_EQ(GetWindow(parent.Handle(), GW_CHILD), nullptr) << "a declined file leaves no window behind";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "plugin/AnsiText.h"
+#include "viewer/platform/AnsiCodePage.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/Viewer.h"
 
@@ -15,7 +15,7 @@ namespace {
 // The message is 8-bit text in the ANSI code page: joined with the prefix as such, then converted.
 void LogDeclined(const char* message) noexcept {
   try {
-    LogDebugLine(AnsiToUtf16(std::string("quorin: ") + message));
+    LogDebugLine(AnsiCodePageToUtf16(std::string("quorin: ") + message));
   } catch (...) {
     // Nothing more can be said; the file is declined all the same.
   }
