@@ -63,12 +63,14 @@ inline char KindLetter(TXmlCellKind kind) {
 inline std::string Describe(const TTableModel& model) {
   std::string out = Utf8(model.viewMode) + ":";
   for (std::size_t c = 0; c < model.columns.size(); ++c) {
-    out += (c == 0 ? " " : "|") + Utf8(model.columns[c]);
+    out += c == 0 ? " " : "|";
+    out += Utf8(model.columns[c]);
   }
   for (std::size_t r = 0; r < model.cells.size(); ++r) {
     out += " /";
     for (std::size_t c = 0; c < model.cells[r].size(); ++c) {
-      out += (c == 0 ? " " : "|") + Utf8(model.cells[r][c]);
+      out += c == 0 ? " " : "|";
+      out += Utf8(model.cells[r][c]);
       out += '[';
       out += KindLetter(model.cellRefs[r][c].Kind);
       out += ']';
