@@ -598,8 +598,15 @@ void Parser::ParseStartTag() {
   Document& doc = *doc_;
   Node* element = TreeBuilder::NewNode(doc, NodeType::Element, InternName(nameBegin, nameEnd));
   if (!attributes_.empty()) {
-    std::stable_sort(attributes_.begin(), attributes_.end(),
-                     [](const PendingAttribute& a, const PendingAttribute& b) { return AttributeNameLess(a.name, b.name); });
+    auto less = [](const PendingAttribute& a, const PendingAttribute& b) { return AttributeNameLess(a.name, b.name); };
+    if (attributes_.size() <= 16) {
+      // Insertion sort: elements have few attributes, and it needs no scratch memory.
+      for (std::size_t i = 1; i < attributes_.size(); ++i)
+        for (std::size_t k = i; k > 0 && less(attributes_[k], attributes_[k - 1]); --k)
+          std::swap(attributes_[k], attributes_[k - 1]);
+    } else {
+      std::sort(attributes_.begin(), attributes_.end(), less);
+    }
     for (std::size_t i = 1; i < attributes_.size(); ++i) {
       if (attributes_[i].name == attributes_[i - 1].name) {
         const uc* later = std::max(attributes_[i].nameStart, attributes_[i - 1].nameStart, std::less<const uc*>());

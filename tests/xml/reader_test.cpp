@@ -182,6 +182,26 @@ TEST(Reader, ExternalDeclarationsAndUndeclaredEntities) {
   }
 }
 
+TEST(Reader, AttributesComeSortedAndUnique) {
+  for (int count : {3, 40}) {
+    std::string tag = "<e";
+    for (int i = count - 1; i >= 0; --i) tag += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    auto r = xml::ParseDocument(tag + "/>");
+    ASSERT_TRUE(r.document) << r.error;
+    const Node* e = r.document->DocumentElement();
+    ASSERT_EQ(e->AttributeCount(), static_cast<std::size_t>(count));
+    for (std::size_t i = 1; i < e->AttributeCount(); ++i) {
+      std::u16string_view a = e->AttributeAt(i - 1)->Name(), b = e->AttributeAt(i)->Name();
+      EXPECT_TRUE(a.size() < b.size() || (a.size() == b.size() && a < b));
+    }
+    EXPECT_EQ(e->Attribute(u"a1")->Value(), u"1");
+    auto dup = xml::ParseDocument(tag + " a1='again'/>");
+    EXPECT_FALSE(dup.document);
+    EXPECT_NE(dup.error.find("duplicate attribute 'a1'"), std::string::npos) << dup.error;
+    EXPECT_EQ(dup.column, static_cast<int>(tag.size()) + 2);  // the second a1
+  }
+}
+
 TEST(Reader, ErrorsInsideEntitiesPointAtTheReference) {
   xml::ParseResult r = xml::ParseDocument("<!DOCTYPE a [<!ENTITY e '<b>'>]>\n<a>\n  &e;</a>");
   ASSERT_FALSE(r.document);
