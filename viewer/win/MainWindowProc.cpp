@@ -55,8 +55,30 @@ void AnswerDisplayText(const TXmlViewer& viewer, NMLVDISPINFOW& info) {
   lstrcpynW(item.pszText, reinterpret_cast<const wchar_t*>(cells[item.iSubItem].c_str()), item.cchTextMax);
 }
 
+void SetListItemState(HWND list, int item, UINT state, UINT mask) {
+  LVITEMW lv{};
+  lv.stateMask = mask;
+  lv.state = state;
+  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
+}
+
+void RightClickInList(TXmlViewer& viewer, const NMITEMACTIVATE& click) {
+  viewer.FCurRow = click.iItem;
+  viewer.FCurCol = click.iSubItem;
+  POINT point = click.ptAction;
+  ClientToScreen(viewer.FListWnd, &point);
+  viewer.HitTestCell(point);
+  viewer.UpdateCellStatus();
+  if (viewer.FCurRow >= 0) {
+    SetListItemState(viewer.FListWnd, viewer.FCurRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+}
+
 Answer OnTreeNotify(TXmlViewer& viewer, const NMHDR& header, LPARAM lParam) {
   switch (header.code) {
+    case TVN_SELCHANGEDW:
+      if (!viewer.FIgnoreTreeSelChange) viewer.RebuildTableForSelection();
+      return Handled(0);
     case TVN_ITEMEXPANDINGW:
     case TVN_ITEMEXPANDINGA:
       // The children are added before the tree shows them; the expansion goes ahead.
@@ -72,6 +94,9 @@ Answer OnListNotify(TXmlViewer& viewer, const NMHDR& header, LPARAM lParam) {
     case LVN_GETDISPINFOW:
       AnswerDisplayText(viewer, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
       return Handled(0);
+    case NM_RCLICK:
+      RightClickInList(viewer, *reinterpret_cast<const NMITEMACTIVATE*>(lParam));
+      return NotHandled();  // the list view goes on to its context menu
     case LVN_ITEMCHANGED: {
       const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
       if ((change.uNewState & LVIS_SELECTED) != 0) {
@@ -80,6 +105,23 @@ Answer OnListNotify(TXmlViewer& viewer, const NMHDR& header, LPARAM lParam) {
       }
       return NotHandled();
     }
+    case NM_CUSTOMDRAW:
+      return Handled(viewer.DrawGridCell(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)));
+    default:
+      return NotHandled();
+  }
+}
+
+Answer OnHeaderNotify(TXmlViewer& viewer, const NMHDR& header, LPARAM lParam) {
+  switch (header.code) {
+    case NM_CUSTOMDRAW: {
+      bool handled = false;
+      const LRESULT result = DrawListHeader(viewer, *reinterpret_cast<const NMCUSTOMDRAW*>(lParam), handled);
+      return handled ? Handled(result) : NotHandled();
+    }
+    case HDN_ITEMCLICKW:
+      viewer.ToggleSortColumn(reinterpret_cast<const NMHEADERW*>(lParam)->iItem);
+      return Handled(0);
     default:
       return NotHandled();
   }
@@ -92,6 +134,12 @@ Answer OnNotify(TXmlViewer& viewer, LPARAM lParam) {
   if (from == nullptr) return NotHandled();
   if (from == viewer.FTreeWnd) return OnTreeNotify(viewer, header, lParam);
   if (from == viewer.FListWnd) return OnListNotify(viewer, header, lParam);
+  if (from == ListHeader(viewer)) return OnHeaderNotify(viewer, header, lParam);
+  if (from == viewer.FStatusWnd && header.code == static_cast<UINT>(NM_CLICK)) {
+    if (reinterpret_cast<const NMMOUSE*>(lParam)->dwItemSpec != 2) return NotHandled();
+    viewer.ShowFlatLevelMenu();
+    return Handled(0);
+  }
   if (from == viewer.FTabWnd && header.code == static_cast<UINT>(TCN_SELCHANGE)) {
     SwitchTab(viewer);
     return Handled(0);
@@ -123,6 +171,16 @@ void OnDpiChanged(TXmlViewer& viewer, HWND wnd, WPARAM wParam, LPARAM lParam) {
     SetWindowPos(wnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                  suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+Answer OnTimer(TXmlViewer& viewer, HWND wnd, WPARAM id) {
+  // One shot: the timer is killed before its work, so each start gives at most one expiry.
+  if (id == kFilterTimerId) {
+    KillTimer(wnd, kFilterTimerId);
+    viewer.ApplyFilter();
+    return Handled(0);
+  }
+  return NotHandled();
 }
 
 Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -158,6 +216,8 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
     case WM_DPICHANGED:
       OnDpiChanged(viewer, wnd, wParam, lParam);
       return Handled(0);
+    case WM_TIMER:
+      return OnTimer(viewer, wnd, wParam);
     case WM_NOTIFY:
       return OnNotify(viewer, lParam);
     case WM_CONTEXTMENU:

@@ -43,6 +43,51 @@ class FontScope {
   HFONT previous_ = nullptr;
 };
 
+HWND ListHeader(const TXmlViewer& viewer) {
+  if (viewer.FListWnd == nullptr) return nullptr;
+  return reinterpret_cast<HWND>(SendMessageW(viewer.FListWnd, LVM_GETHEADER, 0, 0));
+}
+
+// The header item's cell: the column's rectangle from the geometry cache, mapped into the header
+// and clipped to it; the header's own item rectangle when that gives nothing.
+RECT HeaderCellRect(TXmlViewer& viewer, HWND header, int col, const RECT& itemRect) {
+  RECT column{};
+  if (!viewer.GetColumnRect(col, column)) return itemRect;
+  MapWindowPoints(viewer.FListWnd, header, reinterpret_cast<POINT*>(&column), 2);
+  column.top = itemRect.top;
+  column.bottom = itemRect.bottom;
+  RECT headerClient{};
+  GetClientRect(header, &headerClient);
+  if (column.left < headerClient.left) column.left = headerClient.left;
+  if (column.right > headerClient.right) column.right = headerClient.right;
+  return column.right > column.left ? column : itemRect;
+}
+
+LRESULT DrawHeaderItem(TXmlViewer& viewer, const NMCUSTOMDRAW& draw) {
+  const int col = static_cast<int>(draw.dwItemSpec);
+  FillSolid(draw.hdc, draw.rc, viewer.FHeaderBackColor);
+
+  std::array<wchar_t, 4096> text{};
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  SendMessageW(draw.hdr.hwndFrom, HDM_GETITEMW, col, reinterpret_cast<LPARAM>(&item));
+
+  SetTextColor(draw.hdc, viewer.FHeaderTextColor);
+  SetBkMode(draw.hdc, TRANSPARENT);
+
+  RECT cell = HeaderCellRect(viewer, draw.hdr.hwndFrom, col, draw.rc);
+  RECT textRect = cell;
+  textRect.left += viewer.ScaleByDpi(6);
+  const bool sorted = col == viewer.FSortColumn;
+  if (sorted) textRect.right -= viewer.ScaleByDpi(18);  // room for the arrow
+  DrawTextW(draw.hdc, text.data(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  if (sorted) DrawSortArrow(draw.hdc, cell, viewer.FSortDescending, viewer.FDpi, viewer.FHeaderTextColor);
+  DrawEdge(draw.hdc, &cell, BDR_SUNKENOUTER, BF_RIGHT | BF_BOTTOM);
+  return CDRF_SKIPDEFAULT;
+}
+
 }  // namespace
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
@@ -50,6 +95,20 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
   if (brush == nullptr) return;
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
+}
+
+LRESULT DrawListHeader(TXmlViewer& viewer, const NMCUSTOMDRAW& draw, bool& handled) {
+  handled = true;
+  switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+      FillSolid(draw.hdc, draw.rc, viewer.FHeaderBackColor);
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+      return DrawHeaderItem(viewer, draw);
+    default:
+      handled = false;
+      return 0;
+  }
 }
 
 void PaintTabs(TXmlViewer& viewer, HWND tabWnd) {

@@ -85,6 +85,16 @@ LRESULT TabMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM
       SetBkColor(dc, viewer.FFilterBackColor);
       return reinterpret_cast<LRESULT>(viewer.FFilterBrush.get());
     }
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      const int filterCount = static_cast<int>(viewer.FFilterEdits.size());
+      if (id >= kFilterEditIdBase && id < kFilterEditIdBase + filterCount && code == EN_CHANGE) {
+        viewer.FilterEditChanged(id - kFilterEditIdBase);
+        return 0;
+      }
+      break;
+    }
     default:
       break;
   }
@@ -108,6 +118,38 @@ LRESULT StatusMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPA
 
 // ----- list view and rich edit -----
 
+void SetListItemState(HWND list, int item, UINT state, UINT mask) {
+  LVITEMW lv{};
+  lv.stateMask = mask;
+  lv.state = state;
+  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
+}
+
+void RedrawRows(HWND list, int oldRow, int newRow) {
+  if (oldRow < 0 && newRow < 0) return;
+  if (oldRow < 0) oldRow = newRow;
+  if (newRow < 0) newRow = oldRow;
+  SendMessageW(list, LVM_REDRAWITEMS, oldRow < newRow ? oldRow : newRow, oldRow < newRow ? newRow : oldRow);
+}
+
+// Left clicks never reach the list view itself: the viewer selects the cell, so the list neither
+// changes its selection nor reports the clicks.
+void LeftClickInList(TXmlViewer& viewer, HWND list, UINT msg, LPARAM lParam) {
+  SetFocus(list);
+  const int oldRow = viewer.FCurRow;
+  const int oldCol = viewer.FCurCol;
+  POINT point = PointOf(lParam);
+  ClientToScreen(list, &point);
+  viewer.HitTestCell(point);
+  if (viewer.FCurRow >= 0) {
+    SetListItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetListItemState(list, viewer.FCurRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  viewer.UpdateCellStatus();
+  if (viewer.FCurRow != oldRow || viewer.FCurCol != oldCol) RedrawRows(list, oldRow, viewer.FCurRow);
+  if (msg == WM_LBUTTONDBLCLK && !viewer.FEditMode) viewer.SelectCorrespondingItem(viewer.FCurRow);
+}
+
 bool IsHeaderNotify(const TXmlViewer& viewer, LPARAM lParam, bool customDraw) {
   if (lParam == 0) return false;
   const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
@@ -116,12 +158,28 @@ bool IsHeaderNotify(const TXmlViewer& viewer, LPARAM lParam, bool customDraw) {
   return (header.code == static_cast<UINT>(NM_CUSTOMDRAW)) == customDraw;
 }
 
+void FollowColumns(TXmlViewer& viewer) {
+  viewer.InvalidateColumnGeometry();
+  viewer.LayoutFilterEdits();
+}
+
 LRESULT GridTextMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const bool list = wnd == viewer.FListWnd;
   if (list && msg == WM_NOTIFY && IsHeaderNotify(viewer, lParam, true)) {
     return SendMessageW(viewer.FMainWnd, WM_NOTIFY, wParam, lParam);  // the main window draws the header
   }
-  return PassOn(&viewer, list ? viewer.FOldListProc : viewer.FOldTextProc, wnd, msg, wParam, lParam);
+  if (list && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)) {
+    LeftClickInList(viewer, wnd, msg, lParam);
+    return 0;
+  }
+  const LRESULT result = PassOn(&viewer, list ? viewer.FOldListProc : viewer.FOldTextProc, wnd, msg, wParam, lParam);
+
+  // After the control has applied the change.
+  if (list) {
+    if (msg == WM_NOTIFY && IsHeaderNotify(viewer, lParam, false) && !viewer.FUpdating) FollowColumns(viewer);
+    if (msg == WM_HSCROLL || msg == WM_MOUSEHWHEEL) FollowColumns(viewer);
+  }
+  return result;
 }
 
 // ----- filter edits and the cell editor -----
