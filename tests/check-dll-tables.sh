@@ -6,7 +6,7 @@
 set -uo pipefail
 expected=(ListCloseWindow ListGetDetectString ListLoad ListLoadW ListSearchText ListSearchTextW
           ListSendCommand ListSetDefaultParams)
-system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|UXTHEME|SHLWAPI|ADVAPI32|OLE32|OLEAUT32|SHELL32|COMDLG32|msvcrt|IMM32|MSIMG32|VERSION)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|UXTHEME|SHLWAPI|ADVAPI32|OLE32|OLEAUT32|SHELL32|COMDLG32|MSVCRT|IMM32|MSIMG32|VERSION)\.DLL$'
 failed=0
 check() {
   local dll=$1 objdump=$2
@@ -19,7 +19,8 @@ check() {
   fi
   imports=$(awk '/DLL Name:/{print $3}' <<<"$table")
   while read -r name; do
-    [[ "$name" =~ $system_dlls ]] || { echo "FAIL $dll: imports $name"; failed=1; }
+    # Windows file names are case-blind; the linker writes some in capitals.
+    [[ "${name^^}" =~ $system_dlls ]] || { echo "FAIL $dll: imports $name"; failed=1; }
   done <<<"$imports"
   echo "checked $dll: $(wc -w <<<"$exports") exports; imports $(tr '\n' ' ' <<<"$imports")"
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,7 @@ HTREEITEM Caret(HWND tree) { return Next(tree, nullptr, TVGN_CARET); }
 
 LPARAM ButtonPoint(HWND tree, HTREEITEM item) {
   RECT rect{};
-  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  std::memcpy(&rect, &item, sizeof item);  // the item goes in where the rectangle comes back
   SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
   const int y = (rect.top + rect.bottom) / 2;
   for (int x = rect.left - 1; x >= 0; --x) {

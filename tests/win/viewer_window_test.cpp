@@ -5,6 +5,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,7 @@ TEST_F(ViewerWindowTest, TreeAndTextMenus) {
 TEST_F(ViewerWindowTest, GridMenuInAndOutOfEditMode) {
   for (bool editMode : {false, true}) {
     for (bool filters : {false, true}) {
-      SCOPED_TRACE(std::to_string(editMode) + std::to_string(filters));
+      SCOPED_TRACE(testing::Message() << "edit mode " << editMode << ", filters " << filters);
       v().FEditMode = editMode;
       v().FFilterRowVisible = filters;
       const OwnedMenu menu(BuildGridMenu(v()));
@@ -341,7 +342,7 @@ TEST_F(ViewerWindowTest, ContextMenuOnATreeItemSelectsIt) {
   const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   ASSERT_NE(root, nullptr);
   RECT rect{};
-  *reinterpret_cast<HTREEITEM*>(&rect) = root;
+  std::memcpy(&rect, &root, sizeof root);  // the item goes in where the rectangle comes back
   ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
   const POINT point = CentreOf(tree, rect);
   SetFocus(v().FListWnd);

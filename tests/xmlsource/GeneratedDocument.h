@@ -27,11 +27,14 @@ class DocumentGenerator {
     else if (Chance(2)) out_ += std::string("<?xml version=") + (Chance(2) ? "'1.0'" : "\"1.0\"") + "?>" + Eol();
     if (entities_)
       out_ += "<!DOCTYPE root [" + Eol() + "  <!ENTITY txt \"plain words\">" + Eol() +
-              "  <!ENTITY mix 'one<b k=\"v\">two</b><!--ec-->three'>" + Eol() + "  <!-- it is \"fine\" -->" + Eol() + "]>" + Eol();
+              "  <!ENTITY mix 'one<b k=\"v\">two</b><!--ec-->three'>" + Eol() + "  <!-- it's \"fine\" -->" + Eol() + "]>" + Eol();
     if (Chance(3)) out_ += "<!--head-->" + Eol();
     if (Chance(4)) out_ += "<?style type=\"x\"?>" + Eol();
     Element("root", 0);
-    if (Chance(3)) out_ += Eol() + "<!-- tail -->";
+    if (Chance(3)) {
+      out_ += Eol();
+      out_ += "<!-- tail -->";
+    }
     if (Chance(2)) out_ += Eol();
     return out_;
   }
@@ -135,7 +138,10 @@ class DocumentGenerator {
           const std::string name = Pick(kNames);
           out_ += "<" + name;
           Attributes();
-          out_ += ">" + (Chance(4) ? Break(depth + 1) : "") + TextValue() + "</" + name + ">";
+          out_ += '>';
+          if (Chance(4)) out_ += Break(depth + 1);
+          out_ += TextValue();
+          out_ += "</" + name + ">";
           break;
         }
         case 5:

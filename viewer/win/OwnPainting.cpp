@@ -43,11 +43,6 @@ class FontScope {
   HFONT previous_ = nullptr;
 };
 
-HWND ListHeader(const TXmlViewer& viewer) {
-  if (viewer.FListWnd == nullptr) return nullptr;
-  return reinterpret_cast<HWND>(SendMessageW(viewer.FListWnd, LVM_GETHEADER, 0, 0));
-}
-
 // The header item's cell: the column's rectangle from the geometry cache, mapped into the header
 // and clipped to it; the header's own item rectangle when that gives nothing.
 RECT HeaderCellRect(TXmlViewer& viewer, HWND header, int col, const RECT& itemRect) {

@@ -19,7 +19,13 @@ std::u16string FlatLevelText(int level, bool withStar) {
   return u" Flat: " + Decimal(level) + (withStar ? u"*" : u"");
 }
 
-std::u16string CellText(int row, int col) { return u" " + Decimal(row + 1) + u":" + Decimal(col + 1); }
+std::u16string CellText(int row, int col) {
+  std::u16string text = u" ";
+  text += Decimal(row + 1);
+  text += u':';
+  text += Decimal(col + 1);
+  return text;
+}
 
 void SetPartText(HWND statusWnd, int part, const std::u16string& text) {
   if (statusWnd != nullptr) SendMessageW(statusWnd, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(AsWide(text)));
@@ -51,6 +57,7 @@ void TXmlViewer::UpdateStatusBar() {
   SetPartText(FStatusWnd, 3,
               u" Rows: " + Decimal(static_cast<int>(FVisibleRows.size())) + u"/" +
                   Decimal(static_cast<int>(FCells.size())));
+  SetEditStatus(u"");  // the edit state replaces any outcome word
   UpdateCellStatus();
   LayoutStatusParts();
 }
