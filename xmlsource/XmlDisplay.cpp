@@ -18,7 +18,9 @@ class DisplayBuilder {
   void Run() {
     display_.clear();
     d2s_.clear();
-    s2d_.assign(to_ - from_ + 1, -1);
+    // Filled in source order as the walk goes: -1 for each left-out offset, else its position.
+    s2d_.clear();
+    s2d_.reserve(to_ - from_ + 1);
     // Displayed text is about as long as the source range; reserving it keeps growth to a minimum.
     const std::size_t guess = std::max<std::size_t>(1024, to_ - from_);
     display_.reserve(guess);
@@ -33,6 +35,8 @@ class DisplayBuilder {
         if (!IsBlankText(text_.substr(p, e - p))) {
           AppendSourceRange(p, e);
           afterText = true;
+        } else {
+          s2d_.insert(s2d_.end(), e - p, -1);
         }
         p = e;
         continue;
@@ -55,20 +59,29 @@ class DisplayBuilder {
       afterText = false;
       p = e;
     }
-    s2d_[to_ - from_] = static_cast<std::int32_t>(d2s_.size());
+    s2d_.push_back(static_cast<std::int32_t>(d2s_.size()));
   }
 
  private:
+  // For the line break and indentation before a construct, shown for the offset of its "<". That
+  // offset's own entry in sourceToDisplay is the "<" itself, appended right after.
   void AppendDisplayChar(char16_t c, std::size_t src) {
     const bool skipPosition = c == u'\n' && !display_.empty() && display_.back() == u'\r';
     display_ += c;
     if (!skipPosition) d2s_.push_back(static_cast<std::int32_t>(src));
-    if (src >= from_ && src < to_) s2d_[src - from_] = static_cast<std::int32_t>(d2s_.size()) - 1;
   }
 
-  // [first, end): the source code units, each shown with its own offset.
+  // [first, end): the source code units, each shown with its own offset (what AppendDisplayChar
+  // does for each, in one go).
   void AppendSourceRange(std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i) AppendDisplayChar(text_[i], i);
+    char16_t last = display_.empty() ? u'\0' : display_.back();
+    for (std::size_t i = first; i < end; ++i) {
+      const char16_t c = text_[i];
+      if (!(c == u'\n' && last == u'\r')) d2s_.push_back(static_cast<std::int32_t>(i));
+      s2d_.push_back(static_cast<std::int32_t>(d2s_.size()) - 1);
+      last = c;
+    }
+    display_.append(text_.substr(first, end - first));
   }
 
   void AppendLineBreakIndent(std::size_t offset, int depth) {

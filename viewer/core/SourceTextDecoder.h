@@ -25,7 +25,8 @@ class SourceTextDecoder {
   enum class Form { Undecided, Utf8, Utf8Unchecked, Utf16Le, Utf16Be, Ansi };
 
   void Decide(bool atEnd);
-  void DecodeReady(bool atEnd);
+  // Decodes what can be decoded of `bytes` now; the number of bytes used.
+  std::size_t DecodeReady(std::string_view bytes, bool atEnd);
 
   std::size_t fileSize_;
   Form form_ = Form::Undecided;
