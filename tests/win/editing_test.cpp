@@ -187,6 +187,31 @@ TEST(CellEdit, LosingTheFocusCommits) {
   PressKey(v.FCellEditWnd, VK_ESCAPE);
 }
 
+TEST(CellEdit, OperationsThatRebuildOrReorderTheTableCommitFirst) {
+  struct Case {
+    const char* name;
+    void (*operation)(TXmlViewer&);
+  } cases[] = {
+      {"sort", [](TXmlViewer& v) { v.ToggleSortColumn(kNameCol); }},
+      {"filter", [](TXmlViewer& v) { v.ApplyFilter(); }},
+      {"flat level", [](TXmlViewer& v) { v.SetFlatViewLevel(2); }},
+      {"layout", [](TXmlViewer& v) { v.LayoutPanes(); }},
+      {"save", [](TXmlViewer& v) { v.SaveFile(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordedFeedback feedback;
+    EditingViewer viewer(kItems);
+    TXmlViewer& v = *viewer;
+    v.BeginCellEdit(0, kNameCol);
+    ASSERT_NE(v.FCellEditWnd, nullptr);
+    SetWindowTextW(v.FCellEditWnd, L"quince");
+    c.operation(v);
+    EXPECT_EQ(v.FCellEditWnd, nullptr);
+    EXPECT_NE(v.FSource.find(u"<name>quince</name>"), std::u16string::npos);
+  }
+}
+
 TEST(CellEdit, WithAFilterAnEditedRowThatNoLongerMatchesLeavesTheView) {
   RecordedFeedback feedback;
   EditingViewer viewer(kItems);

@@ -60,6 +60,8 @@ void TXmlViewer::LoadColors() {
     format.crTextColor = ReadColorSetting(settings::kXmlTextColor, dark);
     SendMessageW(FTextWnd, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
   }
+  // The coloured spans in view take the new set's colours.
+  if (selectedTab == 1 && !FTextStale) ColorizeVisibleText();
 
   if (FTabWnd != nullptr) SendMessageW(FTabWnd, TCM_SETCURSEL, static_cast<WPARAM>(selectedTab), 0);
 
@@ -68,6 +70,8 @@ void TXmlViewer::LoadColors() {
   const bool gridTab = selectedTab == 0;
   if (FListWnd != nullptr) ShowWindow(FListWnd, gridTab ? SW_SHOW : SW_HIDE);
   if (FTextWnd != nullptr) ShowWindow(FTextWnd, gridTab ? SW_HIDE : SW_SHOW);
+
+  LayoutFilterEdits();
 
   if (FListWnd != nullptr) {
     Redraw(reinterpret_cast<HWND>(SendMessageW(FListWnd, LVM_GETHEADER, 0, 0)), kRedrawNow);

@@ -46,6 +46,7 @@ void TXmlViewer::ChangeDpi(int newDpi) {
   CreateFonts();
   ApplyFonts();
   LayoutStatusParts();
+  AutoSizeColumnsLocked();
   LayoutPanes();
 }
 
@@ -56,6 +57,7 @@ void TXmlViewer::SetFontSize(int newSize) {
   CreateFonts();
   ApplyFonts();
   LayoutStatusParts();
+  AutoSizeColumnsLocked();
   LayoutPanes();
 }
 

@@ -28,6 +28,10 @@ void ReturnFocusToGrid(const TXmlViewer& viewer) {
 LRESULT CellEditMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_KEYDOWN:
+      if (wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+        viewer.ToggleFocus();
+        return 0;
+      }
       if (wParam == VK_RETURN) {
         viewer.EndCellEdit(true);
         ReturnFocusToGrid(viewer);

@@ -6,6 +6,31 @@ namespace quorin {
 
 void ExecuteViewerCommand(TXmlViewer& viewer, int id) {
   switch (id) {
+    case cmdCopyCell:
+      viewer.CopyCell();
+      break;
+    case cmdCopyRows:
+      viewer.CopyRows();
+      break;
+    case cmdCopyXPath:
+      viewer.CopyXPath();
+      break;
+    case cmdFormat:
+      viewer.FFormatText = !viewer.FFormatText;
+      viewer.ShowSourceText(viewer.GetSelectedNode());
+      break;
+    case cmdLocate:
+      viewer.LocateInTree();
+      break;
+    case cmdCopyColumn:
+      viewer.CopyColumn();
+      break;
+    case cmdHideColumn:
+      viewer.HideColumn(viewer.FCurCol);
+      break;
+    case cmdShowAllColumns:
+      viewer.ShowAllColumns();
+      break;
     case cmdShowSameSiblings:
       viewer.ShowSameSiblings();
       break;
@@ -13,6 +38,24 @@ void ExecuteViewerCommand(TXmlViewer& viewer, int id) {
       // Filter texts already entered stay in effect while the band is hidden.
       viewer.FFilterRowVisible = !viewer.FFilterRowVisible;
       viewer.LayoutPanes();
+      break;
+    case cmdEditMode:
+      // The switch happens also when the open editor's value is refused and it stays open.
+      viewer.EndCellEdit(true);
+      viewer.FEditMode = !viewer.FEditMode;
+      viewer.SetEditStatus(u"");
+      break;
+    case cmdSave:
+      viewer.SaveFile();
+      break;
+    case cmdDeleteRow:
+      viewer.DeleteRow();
+      break;
+    case cmdDeleteColumn:
+      viewer.DeleteColumn();
+      break;
+    case cmdInsertRowBelow:
+      viewer.InsertRowBelow();
       break;
     case cmdSelectAll:
       SendMessageW(viewer.FTextWnd, EM_SETSEL, 0, -1);

@@ -176,6 +176,7 @@ void TXmlViewer::LayoutFilterEdits() {
 }
 
 void TXmlViewer::ApplyFilter() {
+  EndCellEdit(true);
   KillTimer(FMainWnd, kFilterTimerId);
   FLastSearchText.clear();
   std::vector<std::u16string> filters(FFilterEdits.size());

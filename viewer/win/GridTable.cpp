@@ -104,12 +104,14 @@ void TXmlViewer::BuildTable(xml::Node* node) {
 
 void TXmlViewer::RebuildTableForSelection() {
   BuildTable(GetSelectedNode());
-  // The Text tab fills itself again when it is next shown.
+  // The Text tab fills itself again when it is next shown, at once when it is shown now.
   FTextStale = true;
+  if (FTextWnd != nullptr && IsWindowVisible(FTextWnd)) ShowSourceText(GetSelectedNode());
   UpdateStatusBar();
 }
 
 void TXmlViewer::SetFlatViewLevel(int level) {
+  EndCellEdit(true);
   if (level < 0) level = 0;
   if (level > 2) level = 2;
   if (level == FFlatViewLevel) return;

@@ -16,6 +16,7 @@ int ClientHeight(const RECT& rect) { return rect.bottom - rect.top; }
 }  // namespace
 
 void TXmlViewer::LayoutPanes() {
+  EndCellEdit(true);  // the editor would be left over a cell that moved
   RECT client{};
   GetClientRect(FMainWnd, &client);
   const int width = ClientWidth(client);

@@ -31,6 +31,7 @@ HWND ListHeader(const TXmlViewer& viewer) {
 }
 
 void SwitchTab(TXmlViewer& viewer) {
+  viewer.EndCellEdit(true);
   const int selected = static_cast<int>(SendMessageW(viewer.FTabWnd, TCM_GETCURSEL, 0, 0));
   viewer.FCurrentTab = selected < 0 ? 0 : selected;
   if (viewer.FCurrentTab == 0) {
@@ -40,6 +41,8 @@ void SwitchTab(TXmlViewer& viewer) {
   } else {
     ShowWindow(viewer.FListWnd, SW_HIDE);
     ShowWindow(viewer.FTextWnd, SW_SHOW);
+    if (viewer.FTextStale) viewer.ShowSourceText(viewer.GetSelectedNode());
+    viewer.ColorizeVisibleText();
   }
   viewer.LayoutPanes();
 }
@@ -63,6 +66,7 @@ void SetListItemState(HWND list, int item, UINT state, UINT mask) {
 }
 
 void RightClickInList(TXmlViewer& viewer, const NMITEMACTIVATE& click) {
+  viewer.EndCellEdit(true);
   viewer.FCurRow = click.iItem;
   viewer.FCurCol = click.iSubItem;
   POINT point = click.ptAction;
@@ -77,7 +81,10 @@ void RightClickInList(TXmlViewer& viewer, const NMITEMACTIVATE& click) {
 Answer OnTreeNotify(TXmlViewer& viewer, const NMHDR& header, LPARAM lParam) {
   switch (header.code) {
     case TVN_SELCHANGEDW:
-      if (!viewer.FIgnoreTreeSelChange) viewer.RebuildTableForSelection();
+      if (!viewer.FIgnoreTreeSelChange) {
+        viewer.EndCellEdit(true);  // an open cell edit is committed before the new table
+        viewer.RebuildTableForSelection();
+      }
       return Handled(0);
     case TVN_ITEMEXPANDINGW:
     case TVN_ITEMEXPANDINGA:
@@ -180,6 +187,11 @@ Answer OnTimer(TXmlViewer& viewer, HWND wnd, WPARAM id) {
     viewer.ApplyFilter();
     return Handled(0);
   }
+  if (id == kColorizeTimerId) {
+    KillTimer(wnd, kColorizeTimerId);
+    viewer.ColorizeVisibleText();
+    return Handled(0);
+  }
   return NotHandled();
 }
 
@@ -187,6 +199,13 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
   switch (msg) {
     case WM_SIZE:
       viewer.LayoutPanes();
+      return Handled(0);
+    case WM_KEYDOWN:
+      if (viewer.HandleKeyDown(static_cast<UINT>(wParam))) return Handled(0);
+      return NotHandled();
+    case WM_CLOSE:
+      // The viewer is freed with its window: nothing may touch it after DestroyWindow.
+      if (viewer.CloseQuery()) DestroyWindow(wnd);
       return Handled(0);
     case WM_ERASEBKGND:
       EraseBackground(viewer, wnd, reinterpret_cast<HDC>(wParam));

@@ -15,6 +15,7 @@ int HeaderCount(HWND list, HWND* headerOut = nullptr) {
 }  // namespace
 
 void TXmlViewer::ToggleSortColumn(int col) {
+  EndCellEdit(true);
   FLastSearchText.clear();
   HWND header = nullptr;
   const int count = HeaderCount(FListWnd, &header);

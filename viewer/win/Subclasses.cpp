@@ -36,6 +36,7 @@ bool OnExpandButton(HWND tree, LPARAM lParam, HTREEITEM& item) {
 }
 
 LRESULT TreeMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN && viewer.HandleKeyDown(static_cast<UINT>(wParam))) return 0;
   // A branch is filled before the tree acts on an expand request, a click on its button, the
   // Right arrow or the keypad plus.
   switch (msg) {
@@ -85,12 +86,19 @@ LRESULT TabMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM
       SetBkColor(dc, viewer.FFilterBackColor);
       return reinterpret_cast<LRESULT>(viewer.FFilterBrush.get());
     }
+    case WM_KEYDOWN:
+      if (viewer.HandleKeyDown(static_cast<UINT>(wParam))) return 0;
+      break;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       const int filterCount = static_cast<int>(viewer.FFilterEdits.size());
       if (id >= kFilterEditIdBase && id < kFilterEditIdBase + filterCount && code == EN_CHANGE) {
         viewer.FilterEditChanged(id - kFilterEditIdBase);
+        return 0;
+      }
+      if (reinterpret_cast<HWND>(lParam) == viewer.FTextWnd && (code == EN_HSCROLL || code == EN_VSCROLL)) {
+        viewer.StartColorizeTimer();  // the rich edit scrolled: colour what it now shows
         return 0;
       }
       break;
@@ -135,6 +143,7 @@ void RedrawRows(HWND list, int oldRow, int newRow) {
 // Left clicks never reach the list view itself: the viewer selects the cell, so the list neither
 // changes its selection nor reports the clicks.
 void LeftClickInList(TXmlViewer& viewer, HWND list, UINT msg, LPARAM lParam) {
+  viewer.EndCellEdit(true);
   SetFocus(list);
   const int oldRow = viewer.FCurRow;
   const int oldCol = viewer.FCurCol;
@@ -147,6 +156,7 @@ void LeftClickInList(TXmlViewer& viewer, HWND list, UINT msg, LPARAM lParam) {
   }
   viewer.UpdateCellStatus();
   if (viewer.FCurRow != oldRow || viewer.FCurCol != oldCol) RedrawRows(list, oldRow, viewer.FCurRow);
+  if (msg == WM_LBUTTONDBLCLK && viewer.FEditMode) viewer.BeginCellEdit(viewer.FCurRow, viewer.FCurCol);
   if (msg == WM_LBUTTONDBLCLK && !viewer.FEditMode) viewer.SelectCorrespondingItem(viewer.FCurRow);
 }
 
@@ -172,12 +182,15 @@ LRESULT GridTextMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, L
     LeftClickInList(viewer, wnd, msg, lParam);
     return 0;
   }
+  if (msg == WM_KEYDOWN && viewer.HandleKeyDown(static_cast<UINT>(wParam))) return 0;
   const LRESULT result = PassOn(&viewer, list ? viewer.FOldListProc : viewer.FOldTextProc, wnd, msg, wParam, lParam);
 
   // After the control has applied the change.
   if (list) {
     if (msg == WM_NOTIFY && IsHeaderNotify(viewer, lParam, false) && !viewer.FUpdating) FollowColumns(viewer);
     if (msg == WM_HSCROLL || msg == WM_MOUSEHWHEEL) FollowColumns(viewer);
+  } else if (msg == WM_VSCROLL || msg == WM_MOUSEWHEEL || msg == WM_SIZE) {
+    viewer.StartColorizeTimer();  // the newly visible lines are coloured once the movement pauses
   }
   return result;
 }
@@ -186,6 +199,10 @@ LRESULT GridTextMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, L
 
 LRESULT FilterEditMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Every other key, Ctrl combinations included, is ordinary editing.
+  if (msg == WM_KEYDOWN && wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+    viewer.ToggleFocus();
+    return 0;
+  }
   if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
     SetFocus(viewer.FListWnd);  // the filter text stays
     return 0;

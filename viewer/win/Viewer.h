@@ -365,6 +365,8 @@ class TXmlViewer final {
   bool ForwardKeyToHost(UINT key);
   void ToggleFocus();
   bool IsGridFocus(HWND wnd);
+  bool SortByDigitKey(UINT key);              // Ctrl+digit; false when the column does not exist
+  void MoveCurrentCell(UINT key, bool toEdge);  // arrow keys in the list
 
  private:
   // Construction in its order (ViewerConstruction.cpp).

@@ -228,6 +228,10 @@ void TXmlViewer::ShowContent() {
   LayoutPanes();
 
   ShowStartingTabPane();
+  if (FTabNoRead == 1) {
+    if (FTextStale) ShowSourceText(GetSelectedNode());
+    ColorizeVisibleText();
+  }
 
   ShowWindow(FMainWnd, SW_SHOW);
   if (FTreeWnd != nullptr) InvalidateRect(FTreeWnd, nullptr, TRUE);
@@ -252,6 +256,7 @@ void TXmlViewer::ReleaseAll() {
     KillTimer(FMainWnd, kFilterTimerId);
     KillTimer(FMainWnd, kColorizeTimerId);
   }
+  EndCellEdit(false);  // an open cell editor is discarded, never committed
   WriteBackSettings();
   for (HWND edit : FFilterEdits) {
     if (edit != nullptr && IsWindow(edit)) DestroyWindow(edit);
