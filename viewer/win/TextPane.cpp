@@ -182,6 +182,9 @@ void TXmlViewer::ColorizeVisibleText() {
     SelectRange(FTextWnd, selection.cpMin, selection.cpMax);
     SendMessageW(FTextWnd, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
   }
+  // Selecting the spans and restoring the scroll position can make the rich edit report a scroll,
+  // which would start the timer and colour again and again; the view is coloured as it stands.
+  if (FMainWnd != nullptr) KillTimer(FMainWnd, kColorizeTimerId);
 }
 
 void TXmlViewer::StartColorizeTimer() {
