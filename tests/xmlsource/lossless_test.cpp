@@ -96,6 +96,22 @@ TEST(ReplaceValue, AttributeNotInItsStartTagIsRefused) {
   EXPECT_EQ(q, u'\'');
 }
 
+TEST(AttributeRanges, ValueBetweenTheQuotesWholeWithTheBlanksBefore) {
+  Opened o = Open("<a x='1' y='2'>t</a>");
+  const xml::Node* y = Element(o, "a")->Attribute(u"y");
+  std::int32_t s = 0, e = 0;
+  char16_t q = 0;
+  ASSERT_TRUE(FindAttrValueRange(o.text, o.nodes, y, s, e, q));
+  EXPECT_EQ(A(o.text.substr(s, e - s)), "2");
+  EXPECT_EQ(q, u'\'');
+  ASSERT_TRUE(FindAttrRange(o.text, o.nodes, y, s, e));
+  EXPECT_EQ(A(o.text.substr(s, e - s)), " y='2'");
+  // The blanks before the first attribute go with it, never the element name's "<".
+  ASSERT_TRUE(FindAttrRange(o.text, o.nodes, Element(o, "a")->Attribute(u"x"), s, e));
+  EXPECT_EQ(s, 2);
+  EXPECT_EQ(e, 8);
+}
+
 TEST(ReplaceValue, TextReplacesTheWholeRun) {
   Opened o = Open("<r>\n  <v>\n  5\n</v>\n  <w>a&amp;b</w>\n</r>");
   EXPECT_EQ(Replace(o, MakeCellRef(Element(o, "v")), "6"), "<r>\n  <v>6</v>\n  <w>a&amp;b</w>\n</r>");
