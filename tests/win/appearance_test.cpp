@@ -5,9 +5,11 @@
 #include <richedit.h>
 
 #include <string>
+#include <string_view>
 
 #include "tests/win/support/TestSupport.h"
 #include "tests/win/support/viewer_TestViewer.h"
+#include "plugin/SettingsKeys.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
@@ -96,6 +98,24 @@ TEST(Appearance, LightDefaultsAndKeysFromTheSettings) {
   EXPECT_EQ(brush.lbColor, 0xF0F0F0u);
 }
 
+TEST(Appearance, DarkDefaults) {
+  OpenViewer viewer("dark-theme=1\r\n");
+  ASSERT_TRUE(viewer.get());
+  ASSERT_TRUE(viewer->FDarkActive);
+  EXPECT_EQ(viewer->FTextColor, 0xDCDCDCu);
+  EXPECT_EQ(viewer->FBackColor, 0x202020u);
+  EXPECT_EQ(viewer->FBackColor2, 0x343434u);
+  EXPECT_EQ(viewer->FHeaderTextColor, 0xFFFFFFu);
+  EXPECT_EQ(viewer->FHeaderBackColor, 0x404040u);
+  EXPECT_EQ(viewer->FFilterTextColor, 0xFFFFFFu);
+  EXPECT_EQ(viewer->FFilterBackColor, 0x3C3C3Cu);
+  EXPECT_EQ(viewer->FCurrentCellBackColor, 0x3E3E20u);
+  EXPECT_EQ(viewer->FSelectionTextColor, 0xDCDCDCu);
+  EXPECT_EQ(viewer->FSelectionBackColor, 0x666648u);
+  EXPECT_EQ(viewer->FSplitterColor, 0x404040u);
+  EXPECT_EQ(RichEditDefaultColor(viewer->FTextWnd), 0xDCDCDCu);
+}
+
 TEST(Appearance, DarkSetWithAndWithoutTheHost) {
   struct Case {
     int themeMode;
@@ -115,6 +135,59 @@ TEST(Appearance, DarkSetWithAndWithoutTheHost) {
     EXPECT_EQ(viewer->FSelectionBackColor, c.dark ? 0x666648u : 0x6A240Au);
     EXPECT_EQ(viewer->FSplitterColor, c.dark ? 0x404040u : 0xF0F0F0u);
     EXPECT_EQ(RichEditDefaultColor(viewer->FTextWnd), c.dark ? 0x010203u : 0x000000u);
+  }
+}
+
+// Every field reads its own key in each set: two keys that share a default cannot be swapped
+// without this showing. The light value of key i is 0x0100 + i, its dark value 0x0200 + i.
+TEST(Appearance, EachColourFieldReadsItsOwnKeyInBothSets) {
+  struct Field {
+    COLORREF TXmlViewer::*field;
+    const settings::ColorSetting& color;
+  };
+  const Field fields[] = {
+      {&TXmlViewer::FTextColor, settings::kTextColor},
+      {&TXmlViewer::FBackColor, settings::kBackColor},
+      {&TXmlViewer::FBackColor2, settings::kBackColor2},
+      {&TXmlViewer::FHeaderTextColor, settings::kHeaderTextColor},
+      {&TXmlViewer::FHeaderBackColor, settings::kHeaderBackColor},
+      {&TXmlViewer::FFilterTextColor, settings::kFilterTextColor},
+      {&TXmlViewer::FFilterBackColor, settings::kFilterBackColor},
+      {&TXmlViewer::FCurrentCellBackColor, settings::kCurrentCellBackColor},
+      {&TXmlViewer::FSelectionTextColor, settings::kSelectionTextColor},
+      {&TXmlViewer::FSelectionBackColor, settings::kSelectionBackColor},
+      {&TXmlViewer::FSplitterColor, settings::kSplitterColor},
+  };
+  auto narrow = [](const char16_t* key) { return std::string(key, key + std::char_traits<char16_t>::length(key)); };
+  std::string lines;
+  int i = 0;
+  for (const settings::ColorSetting& color : settings::kColorSettings) {
+    lines += narrow(color.key) + "=" + std::to_string(0x0100 + i) + "\r\n";
+    lines += narrow(color.darkKey) + "=" + std::to_string(0x0200 + i) + "\r\n";
+    ++i;
+  }
+  auto expected = [](const settings::ColorSetting& color, bool dark) {
+    int index = 0;
+    while (std::u16string_view(settings::kColorSettings[index].key) != color.key) ++index;
+    return static_cast<COLORREF>((dark ? 0x0200 : 0x0100) + index);
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    OpenViewer viewer("dark-theme=" + std::string(dark ? "1" : "0") + "\r\n" + lines);
+    ASSERT_TRUE(viewer.get());
+    for (const Field& f : fields) {
+      EXPECT_EQ(viewer.get()->*f.field, expected(f.color, dark)) << narrow(f.color.key);
+    }
+    const COLORREF back = expected(settings::kBackColor, dark);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(viewer->FTreeWnd, TVM_GETBKCOLOR, 0, 0)), back);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(viewer->FTreeWnd, TVM_GETTEXTCOLOR, 0, 0)),
+              expected(settings::kTextColor, dark));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(viewer->FListWnd, LVM_GETBKCOLOR, 0, 0)), back);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(viewer->FListWnd, LVM_GETTEXTBKCOLOR, 0, 0)), back);
+    EXPECT_EQ(RichEditDefaultColor(viewer->FTextWnd), expected(settings::kXmlTextColor, dark));
+    LOGBRUSH brush{};
+    GetObjectW(viewer->FFilterBrush.get(), sizeof(brush), &brush);
+    EXPECT_EQ(brush.lbColor, expected(settings::kFilterBackColor, dark));
   }
 }
 

@@ -17,10 +17,17 @@ TEST_F(TreePaneTest, SelectCorrespondingItemFollowsTheRow) {
   ASSERT_EQ(viewer->FVisibleRows.size(), 3u);
   const std::u16string mode = viewer->FViewMode;
 
+  viewer->FViewMode = u"untouched";  // a table build would replace it
   viewer->SelectCorrespondingItem(3);  // outside the visible rows: nothing at all
   viewer->SelectCorrespondingItem(-1);
   EXPECT_EQ(viewer->GetSelectedNode(), viewer->FDoc->DocumentElement());
-  EXPECT_EQ(viewer->FVisibleRows.size(), 3u);
+  EXPECT_EQ(viewer->FViewMode, u"untouched");
+
+  // A visible row whose model row is gone does nothing either.
+  viewer->FVisibleRows[0] = 7;
+  viewer->SelectCorrespondingItem(0);
+  EXPECT_EQ(viewer->FViewMode, u"untouched");
+  viewer->FVisibleRows[0] = 0;
 
   xml::Node* second = viewer->FRowNodes[viewer->FVisibleRows[1]];
   viewer->SelectCorrespondingItem(1);
@@ -32,17 +39,21 @@ TEST_F(TreePaneTest, SelectCorrespondingItemFollowsTheRow) {
 }
 
 TEST_F(TreePaneTest, ShowSameSiblingsSelectsTheParentForElementsOnly) {
-  OpenViewer viewer("<r><a k=\"1\"/><b/><a k=\"2\"/>text</r>");
+  OpenViewer viewer("<r><a k=\"1\"/><b/><a k=\"2\"/>text<!--c--></r>");
   ASSERT_TRUE(viewer.get());
   HWND tree = viewer.Tree();
-  std::vector<HTREEITEM> children = ChildItems(tree, Selected(tree));
-  ASSERT_EQ(children.size(), 4u);
+  const HTREEITEM element = Selected(tree);
+  std::vector<HTREEITEM> children = ChildItems(tree, element);
+  ASSERT_EQ(children.size(), 5u);
 
-  // The text item: nothing happens.
-  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(children[3]));
-  viewer->ShowSameSiblings();
-  EXPECT_EQ(Selected(tree), children[3]);
-  EXPECT_TRUE(viewer->FSameNameFilter.empty());
+  // The text and the comment item, and no selection at all: nothing happens.
+  for (HTREEITEM item : {children[3], children[4], static_cast<HTREEITEM>(nullptr)}) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    ASSERT_EQ(Selected(tree), item);
+    viewer->ShowSameSiblings();
+    EXPECT_EQ(Selected(tree), item);
+    EXPECT_TRUE(viewer->FSameNameFilter.empty());
+  }
 
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(children[0]));
   viewer->ShowSameSiblings();

@@ -132,6 +132,67 @@ TEST(ViewerLayout, ResizingTheHostRelaysThePanes) {
   MoveWindow(viewer.Window(), 0, 0, parent.right, parent.bottom, TRUE);
 }
 
+// The tab control answers TCM_ADJUSTRECT with the top it is given here.
+WNDPROC gTabProcBelow = nullptr;
+int gAdjustedTop = 0;
+LRESULT CALLBACK ZeroTopTabProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallWindowProcW(gTabProcBelow, wnd, msg, wParam, lParam);
+  if (msg == TCM_ADJUSTRECT && wParam == FALSE) reinterpret_cast<RECT*>(lParam)->top = gAdjustedTop;
+  return result;
+}
+
+TEST(ViewerLayout, AnUnusableTabDisplayTopFallsBackTo26) {
+  ProgramIni ini;
+  TestViewer viewer(Catalog());
+  ASSERT_NE(viewer.get(), nullptr);
+  TXmlViewer& v = *viewer.get();
+  ASSERT_TRUE(v.FFilterRowVisible);
+  gTabProcBelow = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(v.FTabWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZeroTopTabProc)));
+  for (int top : {0, -4}) {
+    SCOPED_TRACE(top);
+    gAdjustedTop = top;
+    v.LayoutPanes();
+    EXPECT_EQ(ChildRect(v.FTextWnd).top, v.ScaleByDpi(26));
+    EXPECT_EQ(ChildRect(v.FListWnd).top, v.ScaleByDpi(26) + v.GetFilterRowHeight() + v.GetFilterRowGap());
+  }
+  gAdjustedTop = 7;
+  v.LayoutPanes();
+  EXPECT_EQ(ChildRect(v.FTextWnd).top, 7);
+  SetWindowLongPtrW(v.FTabWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gTabProcBelow));
+}
+
+TEST(ViewerLayout, TheFilterBandIsReservedOnTheTextTabToo) {
+  ProgramIni ini;
+  TestViewer viewer(Catalog());
+  ASSERT_NE(viewer.get(), nullptr);
+  TXmlViewer& v = *viewer.get();
+  SendMessageW(v.FTabWnd, TCM_SETCURSEL, 1, 0);
+  NMHDR change{v.FTabWnd, static_cast<UINT_PTR>(kTabId), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(viewer.Window(), WM_NOTIFY, kTabId, reinterpret_cast<LPARAM>(&change));
+  ASSERT_TRUE(IsWindowVisible(v.FTextWnd));
+  const int top = TabDisplayTop(v);
+  EXPECT_EQ(ChildRect(v.FTextWnd).top, top);
+  EXPECT_EQ(ChildRect(v.FListWnd).top, top + v.GetFilterRowHeight() + v.GetFilterRowGap());
+}
+
+TEST(ViewerLayout, ADpiChangeRelaysPanesAndStatusParts) {
+  ProgramIni ini;
+  TestViewer viewer(Catalog());
+  ASSERT_NE(viewer.get(), nullptr);
+  TXmlViewer& v = *viewer.get();
+  v.ChangeDpi(144);
+  EXPECT_EQ(v.GetSplitterWidth(), 8);
+  EXPECT_EQ(ChildRect(v.FTreeWnd).right, v.FSplitterX);
+  EXPECT_EQ(ChildRect(v.FTabWnd).left, v.FSplitterX + 8);
+  EXPECT_EQ(ChildRect(v.FListWnd).left, 5);  // ScaleByDpi(3) at 144 DPI
+  EXPECT_GE(Height(Client(v.FStatusWnd)), v.GetStatusBarHeight());
+  const std::array<int, 6> edges = PartEdges(v.FStatusWnd);
+  EXPECT_GE(edges[0], 105);               // 70 at 96 DPI
+  EXPECT_GE(edges[3] - edges[2], 300);    // 200 at 96 DPI
+  EXPECT_EQ(edges[5], -1);
+}
+
 TEST(ViewerStatusBar, PartTexts) {
   ProgramIni ini;
   TestViewer viewer(Catalog());
@@ -183,6 +244,32 @@ TEST(ViewerStatusBar, CurrentCellOnlyInsideTheTable) {
     v.UpdateCellStatus();
     EXPECT_EQ(PartText(v.FStatusWnd, 4), c.text);
   }
+}
+
+TEST(ViewerStatusBar, AnOutcomeWordLastsUntilTheNextRefresh) {
+  ProgramIni ini;
+  TestViewer viewer(Catalog());
+  ASSERT_NE(viewer.get(), nullptr);
+  TXmlViewer& v = *viewer.get();
+  struct Case {
+    bool editMode, modified;
+    const wchar_t* word;
+  };
+  const Case cases[] = {
+      {false, false, L""}, {true, false, L" EDIT MODE"}, {true, true, L" EDIT MODE *"}, {false, true, L" MODIFIED *"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.editMode << c.modified);
+    v.FEditMode = c.editMode;
+    v.FModified = c.modified;
+    v.SetEditStatus(u" SAVED");
+    EXPECT_EQ(PartText(v.FStatusWnd, 5), L" SAVED");
+    v.UpdateCellStatus();  // moving the current cell keeps the word
+    EXPECT_EQ(PartText(v.FStatusWnd, 5), L" SAVED");
+    v.UpdateStatusBar();
+    EXPECT_EQ(PartText(v.FStatusWnd, 5), c.word);
+  }
+  v.FModified = false;  // nothing to ask about when the viewer closes
+  v.FEditMode = false;
 }
 
 TEST(ViewerStatusBar, PartWidthsFollowTheMeasuredTexts) {
