@@ -4,7 +4,9 @@
 
 #include <richedit.h>
 
+#include <atomic>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,20 @@
 #include "viewer/win/Viewer.h"
 #include "viewer/win/ViewerCreation.h"
 #include "viewer/win/WideString.h"
+
+// While set, every allocation of this program's C++ code fails: the way to make a construction fail
+// after its window exists, as running out of memory in the tree or the first table would.
+std::atomic<bool> gFailAllocations{false};
+
+void* operator new(std::size_t size) {
+  if (gFailAllocations) throw std::bad_alloc();
+  if (void* block = HeapAlloc(GetProcessHeap(), 0, size != 0 ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+  if (block != nullptr) HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace quorin {
 namespace {
@@ -335,6 +351,65 @@ TEST(ViewerDeclines, NoMainWindowMeansCannotCreateViewer) {
   EXPECT_EQ(CreateViewerWindow(gone, FromWide(path.c_str()), 0), nullptr);
   EXPECT_EQ(log.Lines(), std::vector<std::u16string>{u"quorin: Cannot create viewer"});
   EXPECT_EQ(ini.Bytes(), before);
+}
+
+// Allocations fail from the creation of the tree view (the second window a construction makes) until
+// the first window is destroyed, which the failure path does before it reports.
+class FailAllocationsAfterTheTree {
+ public:
+  FailAllocationsAfterTheTree() { hook_ = SetWindowsHookExW(WH_CBT, Watch, nullptr, GetCurrentThreadId()); }
+  ~FailAllocationsAfterTheTree() {
+    gFailAllocations = false;
+    UnhookWindowsHookEx(hook_);
+  }
+  FailAllocationsAfterTheTree(const FailAllocationsAfterTheTree&) = delete;
+  FailAllocationsAfterTheTree& operator=(const FailAllocationsAfterTheTree&) = delete;
+  static bool Armed() { return tree_ != nullptr; }
+  // The tree's window procedure when the main window was about to be destroyed.
+  static WNDPROC TreeProcAtDestruction() { return treeProc_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && ++created_ == 2) {
+      tree_ = reinterpret_cast<HWND>(wParam);
+      gFailAllocations = true;
+    }
+    if (code == HCBT_DESTROYWND && gFailAllocations) {
+      gFailAllocations = false;
+      treeProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(tree_, GWLP_WNDPROC));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline int created_ = 0;
+  static inline HWND tree_ = nullptr;
+  static inline WNDPROC treeProc_ = nullptr;
+  HHOOK hook_ = nullptr;
+};
+
+TEST(ViewerDeclines, AFailureAfterTheWindowExistsRemovesIt) {
+  ProgramIni ini("FlatViewLevel=1\r\n");
+  const std::string before = ini.Bytes();
+  test::TempFolder folder;
+  const std::wstring path = folder.File(L"file.xml");
+  test::WriteFileBytes(path, Catalog());
+  test::ParentWindow parent;
+  test::CapturedDebugLines log;
+  HWND result = nullptr;
+  {
+    FailAllocationsAfterTheTree failing;
+    result = CreateViewerWindow(parent.Handle(), FromWide(path.c_str()), 0);
+    ASSERT_TRUE(FailAllocationsAfterTheTree::Armed());
+  }
+  EXPECT_EQ(result, nullptr);
+  // The controls get their own procedures back, which free their data as they are destroyed.
+  EXPECT_NE(FailAllocationsAfterTheTree::TreeProcAtDestruction(), nullptr);
+  EXPECT_NE(FailAllocationsAfterTheTree::TreeProcAtDestruction(), TreeWndProc);
+  EXPECT_TRUE(ChildWindows(parent.Handle()).empty());
+  EXPECT_EQ(log.Lines(), std::vector<std::u16string>{u"quorin: std::bad_alloc"});
+  EXPECT_EQ(ini.Bytes(), before);
+  // The class and the process are fine: the next file opens.
+  TestViewer viewer(Catalog());
+  EXPECT_NE(viewer.get(), nullptr);
 }
 
 TEST(ViewerLifetime, SeveralViewersShareTheClass) {

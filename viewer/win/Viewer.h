@@ -375,8 +375,10 @@ class TXmlViewer final {
   void CreateChildControls();
   void ShowContent();
   void ShowStartingTabPane();
+  // The constructor's failure path: the main window destroyed without freeing the viewer.
+  void AbandonMainWindow() noexcept;
   // The destructor's steps; also run on the constructor's failure path.
-  void ReleaseAll();
+  void ReleaseAll() noexcept;
   void WriteBackSettings();
 };
 

@@ -34,6 +34,12 @@ WNDPROC Subclass(HWND wnd, WNDPROC proc) {
   return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
+void RestoreProcedure(HWND wnd, WNDPROC previous) noexcept {
+  if (wnd != nullptr && previous != nullptr && IsWindow(wnd)) {
+    SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  }
+}
+
 HWND CreateControl(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, int id, int size) {
   return CreateWindowExW(exStyle, className, nullptr, style, 0, 0, size, size, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ViewerModuleInstance(), nullptr);
@@ -81,17 +87,29 @@ TXmlViewer::TXmlViewer(HWND parentWin, const std::u16string& fileName, int showF
     CreateChildControls();
     ShowContent();
   } catch (...) {
-    if (FMainWnd != nullptr) {
-      // Cleared first, so the window's last message finds no viewer to free.
-      SetWindowLongPtrW(FMainWnd, GWLP_USERDATA, 0);
-      DestroyWindow(FMainWnd);
-    }
+    AbandonMainWindow();
     ReleaseAll();
     throw;
   }
 }
 
+// Runs inside the window's WM_NCDESTROY, where nothing may escape.
 TXmlViewer::~TXmlViewer() { ReleaseAll(); }
+
+void TXmlViewer::AbandonMainWindow() noexcept {
+  if (FMainWnd == nullptr) return;
+  // Without a viewer the subclass procedures no longer reach the controls' own procedures, which
+  // free the controls' data when they are destroyed: those are put back first.
+  RestoreProcedure(FTreeWnd, FOldTreeProc);
+  RestoreProcedure(FTabWnd, FOldTabProc);
+  RestoreProcedure(FListWnd, FOldListProc);
+  RestoreProcedure(FTextWnd, FOldTextProc);
+  RestoreProcedure(FStatusWnd, FOldStatusProc);
+  for (HWND edit : FFilterEdits) RestoreProcedure(edit, FOldFilterEditProc);
+  // Cleared first, so the window's last message finds no viewer to free.
+  SetWindowLongPtrW(FMainWnd, GWLP_USERDATA, 0);
+  DestroyWindow(FMainWnd);
+}
 
 void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileName, int showFlags) {
   FFileName = fileName;
@@ -251,13 +269,21 @@ void TXmlViewer::WriteBackSettings() {
   if (FCurrentTab != FTabNoRead) WriteIniInt(settings::kTabNo.key, FCurrentTab);
 }
 
-void TXmlViewer::ReleaseAll() {
+void TXmlViewer::ReleaseAll() noexcept {
   if (FMainWnd != nullptr && IsWindow(FMainWnd)) {
     KillTimer(FMainWnd, kFilterTimerId);
     KillTimer(FMainWnd, kColorizeTimerId);
   }
-  EndCellEdit(false);  // an open cell editor is discarded, never committed
-  WriteBackSettings();
+  // Neither may stop the release: what remains is freed all the same, and a setting that cannot
+  // be written is lost silently.
+  try {
+    EndCellEdit(false);  // an open cell editor is discarded, never committed
+  } catch (...) {
+  }
+  try {
+    WriteBackSettings();
+  } catch (...) {
+  }
   for (HWND edit : FFilterEdits) {
     if (edit != nullptr && IsWindow(edit)) DestroyWindow(edit);
   }
