@@ -48,6 +48,22 @@ class WindowDC {
   HDC dc_;
 };
 
+// An object selected into a device context for the guard's lifetime; nothing when it is 0.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object)
+      : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+  ~SelectedObject() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+  }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
 }  // namespace
 
 int GetWindowDpi(HWND wnd) {
@@ -84,15 +100,14 @@ void DrawSortArrow(HDC dc, const RECT& rect, bool descending, int dpi, COLORREF 
   if (!triangle) return;
   POINT points[3];
   for (int i = 0; i < 3; ++i) points[i] = POINT{(*triangle)[i].x, (*triangle)[i].y};
-  HBRUSH brush = CreateSolidBrush(color);
-  HPEN pen = CreatePen(PS_SOLID, 1, color);
-  HGDIOBJ previousBrush = brush != nullptr ? SelectObject(dc, brush) : nullptr;
-  HGDIOBJ previousPen = pen != nullptr ? SelectObject(dc, pen) : nullptr;
+  // Declared before the selections, so the objects are selected out before they are deleted.
+  OwnedGdiObject<HBRUSH> brush;
+  OwnedGdiObject<HPEN> pen;
+  brush.reset(CreateSolidBrush(color));
+  pen.reset(CreatePen(PS_SOLID, 1, color));
+  SelectedObject brushSelection(dc, brush.get());
+  SelectedObject penSelection(dc, pen.get());
   Polygon(dc, points, 3);
-  if (previousPen != nullptr) SelectObject(dc, previousPen);
-  if (previousBrush != nullptr) SelectObject(dc, previousBrush);
-  if (pen != nullptr) DeleteObject(pen);
-  if (brush != nullptr) DeleteObject(brush);
 }
 
 }  // namespace quorin
