@@ -139,4 +139,40 @@ inline void ShowNode(TXmlViewer& v, xml::Node* node) {
   v.RebuildTableForSelection();
 }
 
+// Selects the tree item of `node` through the tree control, whose selection notification then
+// builds the table.
+inline void SelectTreeItem(TXmlViewer& v, xml::Node* node) {
+  const HTREEITEM item = v.FindTreeItemForNode(node);
+  ASSERT_NE(item, nullptr);
+  SendMessageW(v.FTreeWnd, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+// Selects the tab and lets the main window handle the change, as a click on it does.
+inline void SelectTab(TXmlViewer& v, int tab) {
+  SendMessageW(v.FTabWnd, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+  NMHDR header{v.FTabWnd, static_cast<UINT_PTR>(kTabId), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(v.FMainWnd, WM_NOTIFY, kTabId, reinterpret_cast<LPARAM>(&header));
+}
+
+inline LRESULT SendCommand(TXmlViewer& v, int command) { return SendMessageW(v.FMainWnd, WM_COMMAND, command, 0); }
+
+// Sends a mouse message to the middle of a visible cell of the list.
+inline void ClickCell(TXmlViewer& v, int item, int col, UINT msg) {
+  RECT column{};
+  ASSERT_TRUE(v.GetColumnRect(col, column));
+  RECT label{};
+  label.left = LVIR_LABEL;
+  ASSERT_NE(SendMessageW(v.FListWnd, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&label)), 0);
+  const int x = (column.left + column.right) / 2;
+  const int y = (label.top + label.bottom) / 2;
+  SendMessageW(v.FListWnd, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+// The first button press, its release and the second press, as a double click reaches the list.
+inline void DoubleClickCell(TXmlViewer& v, int item, int col) {
+  ClickCell(v, item, col, WM_LBUTTONDOWN);
+  ClickCell(v, item, col, WM_LBUTTONUP);
+  ClickCell(v, item, col, WM_LBUTTONDBLCLK);
+}
+
 }  // namespace quorin::edittest

@@ -16,6 +16,12 @@ using edittest::EditStatus;
 using edittest::ItemText;
 using edittest::PressKey;
 using edittest::RecordedFeedback;
+using edittest::ClickCell;
+using edittest::DoubleClickCell;
+using edittest::SelectRow;
+using edittest::SelectTab;
+using edittest::SelectTreeItem;
+using edittest::SendCommand;
 using edittest::ShowNode;
 using edittest::WindowText;
 
@@ -187,7 +193,7 @@ TEST(CellEdit, LosingTheFocusCommits) {
   PressKey(v.FCellEditWnd, VK_ESCAPE);
 }
 
-TEST(CellEdit, OperationsThatRebuildOrReorderTheTableCommitFirst) {
+TEST(CellEdit, OperationsThatRebuildMoveOrCloseCommitFirst) {
   struct Case {
     const char* name;
     void (*operation)(TXmlViewer&);
@@ -197,6 +203,17 @@ TEST(CellEdit, OperationsThatRebuildOrReorderTheTableCommitFirst) {
       {"flat level", [](TXmlViewer& v) { v.SetFlatViewLevel(2); }},
       {"layout", [](TXmlViewer& v) { v.LayoutPanes(); }},
       {"save", [](TXmlViewer& v) { v.SaveFile(); }},
+      {"close", [](TXmlViewer& v) { v.CloseQuery(); }},
+      {"tree selection", [](TXmlViewer& v) { SelectTreeItem(v, v.FDoc->Root()); }},
+      {"tab switch", [](TXmlViewer& v) { SelectTab(v, 1); }},
+      {"focus toggle", [](TXmlViewer& v) { v.ToggleFocus(); }},
+      {"click in the list", [](TXmlViewer& v) { ClickCell(v, 1, kIdCol, WM_LBUTTONDOWN); }},
+      {"another editor", [](TXmlViewer& v) { v.BeginCellEdit(1, kIdCol); }},
+      {"edit mode command", [](TXmlViewer& v) { SendCommand(v, cmdEditMode); }},
+      {"insert row", [](TXmlViewer& v) {
+         SelectRow(v, 1);
+         v.InsertRowBelow();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,12 +221,73 @@ TEST(CellEdit, OperationsThatRebuildOrReorderTheTableCommitFirst) {
     EditingViewer viewer(kItems);
     TXmlViewer& v = *viewer;
     v.BeginCellEdit(0, kNameCol);
-    ASSERT_NE(v.FCellEditWnd, nullptr);
-    SetWindowTextW(v.FCellEditWnd, L"quince");
+    const HWND editor = v.FCellEditWnd;
+    ASSERT_NE(editor, nullptr);
+    SetWindowTextW(editor, L"quince");
     c.operation(v);
-    EXPECT_EQ(v.FCellEditWnd, nullptr);
+    EXPECT_FALSE(IsWindow(editor));
     EXPECT_NE(v.FSource.find(u"<name>quince</name>"), std::u16string::npos);
+    // list > first item > name > its text
+    EXPECT_EQ(v.FDoc->DocumentElement()->FirstChild()->FirstChild()->FirstChild()->Value(), u"quince");
+    if (v.FCellEditWnd != nullptr) PressKey(v.FCellEditWnd, VK_ESCAPE);
   }
+}
+
+TEST(CellEdit, WithoutAFilterTheEditedRowKeepsItsPlaceInASortedTable) {
+  RecordedFeedback feedback;
+  EditingViewer viewer(kItems);
+  TXmlViewer& v = *viewer;
+  v.ToggleSortColumn(kNameCol);
+  ASSERT_EQ(ColumnTexts(v, kNameCol), (std::vector<std::u16string>{u"fig & co", u"pear"}));
+  EditCell(v, 0, kNameCol, u"zest");
+  EXPECT_EQ(ColumnTexts(v, kNameCol), (std::vector<std::u16string>{u"zest", u"pear"}));
+  EXPECT_EQ(ColumnTexts(v, kIdCol), (std::vector<std::u16string>{u"10", u"3"}));
+  EXPECT_EQ(EditStatus(v), u" EDIT MODE *");
+}
+
+TEST(CellEdit, DoubleClickOpensTheEditorOnlyInEditModeAndOnAValue) {
+  RecordedFeedback feedback;
+  EditingViewer viewer("<r a='1'><b>x</b></r>", false);
+  TXmlViewer& v = *viewer;
+  ASSERT_EQ(v.FViewMode, u"SINGLE");
+  DoubleClickCell(v, 0, 1);  // outside edit mode: no editor
+  EXPECT_EQ(v.FCellEditWnd, nullptr);
+  EXPECT_TRUE(feedback.beeps.empty());
+
+  v.FEditMode = true;
+  DoubleClickCell(v, 1, 0);  // a "Key" cell
+  EXPECT_EQ(v.FCellEditWnd, nullptr);
+  EXPECT_EQ(EditStatus(v), u" READ ONLY");
+  EXPECT_EQ(feedback.beeps, (std::vector<UINT>{MB_ICONWARNING}));
+
+  DoubleClickCell(v, 1, 1);
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  EXPECT_EQ(v.FCurRow, 1);
+  EXPECT_EQ(v.FCurCol, 1);
+  EXPECT_EQ(WindowText(v.FCellEditWnd), u"x");
+  EXPECT_EQ(EditStatus(v), u" EDITING");
+  PressKey(v.FCellEditWnd, VK_ESCAPE);
+}
+
+TEST(CellEdit, AValueAcceptedWhileTheTextTabShowsRefreshesIt) {
+  // A refused value keeps its editor open across a tab switch; once corrected and committed, the
+  // Text tab shows the new text at once.
+  RecordedFeedback feedback;
+  EditingViewer viewer(kItems);
+  TXmlViewer& v = *viewer;
+  EditCell(v, 0, kNoteCol, u"]]>");
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  SelectTab(v, 1);
+  ASSERT_TRUE(IsWindowVisible(v.FTextWnd));
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  EXPECT_EQ(WindowText(v.FTextWnd).find(u"fresh"), std::u16string::npos);
+
+  SetWindowTextW(v.FCellEditWnd, L"fresh");
+  PressKey(v.FCellEditWnd, VK_RETURN);
+  EXPECT_EQ(v.FCellEditWnd, nullptr);
+  EXPECT_NE(v.FSource.find(u"<![CDATA[fresh]]>"), std::u16string::npos);
+  EXPECT_NE(WindowText(v.FTextWnd).find(u"fresh"), std::u16string::npos);
+  EXPECT_FALSE(v.FTextStale);
 }
 
 TEST(CellEdit, WithAFilterAnEditedRowThatNoLongerMatchesLeavesTheView) {

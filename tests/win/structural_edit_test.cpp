@@ -15,7 +15,9 @@ using edittest::EditingViewer;
 using edittest::EditStatus;
 using edittest::ItemCount;
 using edittest::RecordedFeedback;
+using edittest::PressKey;
 using edittest::SelectRow;
+using edittest::SendCommand;
 using edittest::ShowNode;
 
 const char kList[] =
@@ -101,6 +103,23 @@ TEST(InsertRow, RowsThatCannotBeCopied) {
   EXPECT_TRUE(feedback.beeps.empty());
   EXPECT_EQ(v.FSource, before);
   EXPECT_FALSE(v.FModified);
+}
+
+TEST(InsertRow, TheRebuiltTableIsUnsortedAndUnfiltered) {
+  RecordedFeedback feedback;
+  EditingViewer viewer(kList);
+  TXmlViewer& v = *viewer;
+  SetWindowTextW(v.FFilterEdits[1], L"a");  // kind
+  v.ApplyFilter();
+  v.ToggleSortColumn(kIdCol);
+  v.ToggleSortColumn(kIdCol);  // descending
+  ASSERT_EQ(ColumnTexts(v, kIdCol), (std::vector<std::u16string>{u"3", u"1"}));
+  SelectRow(v, 1);  // id 1
+  v.InsertRowBelow();
+  EXPECT_EQ(ColumnTexts(v, kIdCol), (std::vector<std::u16string>{u"1", u"", u"2", u"3"}));
+  EXPECT_EQ(SelectedItem(v), 1);
+  EXPECT_EQ(v.FSortColumn, -1);
+  for (const std::u16string& text : v.FFilterTexts) EXPECT_TRUE(text.empty());
 }
 
 TEST(DeleteRow, AsksFirstAndRemovesTheRowWithItsLine) {
@@ -230,6 +249,89 @@ TEST(DeleteColumn, KeyValueElementsOfAFlatTableGoWhole) {
             u" <row id='1'>\n  <f k='size' v='2'/>\n </row>\n"
             u" <row id='2'>\n </row>\n"
             u"</r>");
+}
+
+TEST(DeleteRow, RowsThatCannotGoChangeNothing) {
+  RecordedFeedback feedback;
+  EditingViewer viewer("<!--c--><r><a/><b/></r>");
+  TXmlViewer& v = *viewer;
+  const std::u16string before = v.FSource;
+
+  // No selected row: nothing, not even a question.
+  SelectRow(v, 0);
+  SelectRow(v, -1);
+  v.FCurRow = 0;
+  v.DeleteRow();
+  EXPECT_TRUE(feedback.questions.empty());
+
+  // The document element: a document cannot lose it, whatever the answer.
+  ShowNode(v, v.FDoc->Root());
+  ASSERT_EQ(v.FViewMode, u"SINGLE");  // rows: the comment, r
+  SelectRow(v, 1);
+  feedback.answers = {IDYES};
+  v.DeleteRow();
+  ASSERT_EQ(feedback.questions.size(), 1u);
+  EXPECT_EQ(feedback.questions[0].text, u"Delete row \"r\"?");
+  EXPECT_EQ(EditStatus(v), u" DELETE FAILED");
+  EXPECT_EQ(feedback.beeps, (std::vector<UINT>{MB_ICONERROR}));
+  EXPECT_EQ(v.FSource, before);
+  EXPECT_NE(v.FDoc->DocumentElement(), nullptr);
+  EXPECT_FALSE(v.FModified);
+}
+
+TEST(StructuralEdit, ARefusedValueInTheEditorStopsEveryEdit) {
+  RecordedFeedback feedback;
+  EditingViewer viewer("<r>\n  <i a='1'><c><![CDATA[x]]></c></i>\n  <i a='2'><c><![CDATA[y]]></c></i>\n</r>");
+  TXmlViewer& v = *viewer;
+  ASSERT_EQ(v.FViewMode, u"TABLE");
+  const std::u16string before = v.FSource;
+  v.BeginCellEdit(0, 1);
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  SetWindowTextW(v.FCellEditWnd, L"]]>");
+  SelectRow(v, 0);
+  v.FCurCol = 0;
+  feedback.answers = {IDYES, IDYES};
+  v.InsertRowBelow();
+  v.DeleteRow();
+  v.DeleteColumn();
+  EXPECT_TRUE(feedback.questions.empty());
+  EXPECT_EQ(feedback.beeps, (std::vector<UINT>(3, MB_ICONWARNING)));  // the editor's own, each time
+  EXPECT_EQ(edittest::ItemCount(v), 2);
+  EXPECT_EQ(v.FSource, before);
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  PressKey(v.FCellEditWnd, VK_ESCAPE);
+}
+
+TEST(StructuralEdit, TheGridMenuCommandsRunTheEdits) {
+  RecordedFeedback feedback;
+  EditingViewer viewer(kList);
+  TXmlViewer& v = *viewer;
+  SelectRow(v, 2);
+  EXPECT_EQ(SendCommand(v, cmdInsertRowBelow), 0);
+  EXPECT_EQ(ItemCount(v), 4);
+  feedback.answers = {IDYES};
+  EXPECT_EQ(SendCommand(v, cmdDeleteRow), 0);  // the inserted copy, selected by the insertion
+  EXPECT_EQ(ItemCount(v), 3);
+  v.FCurCol = 1;
+  feedback.answers = {IDYES};
+  EXPECT_EQ(SendCommand(v, cmdDeleteColumn), 0);
+  ASSERT_EQ(feedback.questions.size(), 2u);
+  EXPECT_EQ(feedback.questions[1].text, u"Delete column \"@kind\" (3 value(s))?");
+  EXPECT_EQ(SendCommand(v, cmdSave), 0);
+  EXPECT_EQ(EditStatus(v), u" SAVED");
+  EXPECT_EQ(viewer.FileBytes(),
+            "<list>\r\n"
+            "  <item id=\"1\"><name>pear</name></item>\r\n"
+            "  <item id=\"2\"><name>fig</name></item>\r\n"
+            "  <item id=\"3\"><name>plum</name></item>\r\n"
+            "</list>\r\n");
+  EXPECT_EQ(SendCommand(v, cmdEditMode), 0);
+  EXPECT_FALSE(v.FEditMode);
+  EXPECT_EQ(EditStatus(v), u"");
+  SelectRow(v, 0);
+  SendCommand(v, cmdInsertRowBelow);  // outside edit mode: nothing
+  EXPECT_EQ(ItemCount(v), 3);
+  EXPECT_FALSE(v.FModified);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "viewer/core/EditDocument.h"
 #include "viewer/core/EditRules.h"
-#include "viewer/win/CellEditSpans.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/WideString.h"
@@ -57,7 +56,7 @@ bool CommitRefValue(TXmlViewer& viewer, const TXmlCellRef& ref, int modelRow, in
   if (ref.Kind == TXmlCellKind::ckNone || ref.Node == nullptr) return false;
   if (GetCellNodeValue(ref) == newValue) return true;  // nothing changes, FModified included
 
-  EnsureSpansForEdit(viewer);
+  viewer.EnsureSourceSpans();  // the spans must belong to FSource
   switch (CommitValueInStep(viewer.FSource, viewer.FNodeSpans, ref, newValue)) {
     case TValueCommit::Unchanged:
       return true;
@@ -80,9 +79,10 @@ bool CommitRefValue(TXmlViewer& viewer, const TXmlCellRef& ref, int modelRow, in
     viewer.FCells[modelRow][col] = GetCellNodeValue(ref);
   }
 
-  // The Text tab is hidden while the grid edits (a tab switch commits first); it fills itself
-  // again when it is shown.
+  // An editor whose value was refused stays open across a tab switch, so the Text tab may be
+  // showing when that value is finally accepted.
   viewer.FTextStale = true;
+  if (viewer.FTextWnd != nullptr && IsWindowVisible(viewer.FTextWnd)) viewer.ShowSourceText(viewer.GetSelectedNode());
   if (AnyFilterText(viewer)) {
     viewer.ApplyFilter();  // the edited row leaves the view when it no longer matches
   } else {

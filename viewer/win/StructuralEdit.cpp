@@ -4,7 +4,6 @@
 
 #include "viewer/core/EditDocument.h"
 #include "viewer/core/EditRules.h"
-#include "viewer/win/CellEditSpans.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/WideString.h"
@@ -116,7 +115,7 @@ void TXmlViewer::InsertRowBelow() {
     return;
   }
 
-  EnsureSpansForEdit(*this);
+  EnsureSourceSpans();
   xml::Node* clone = nullptr;
   if (InsertRowCopyInStep(FSource, FNodeSpans, node, clone) != TInsertOutcome::Inserted) {
     Refuse(*this, MB_ICONERROR, kStatusInsertFailed);
@@ -137,7 +136,7 @@ void TXmlViewer::DeleteRow() {
   if (parent == nullptr) return;
   if (!Confirmed(*this, DeleteRowQuestionText(node))) return;
 
-  EnsureSpansForEdit(*this);
+  EnsureSourceSpans();
   if (!DeleteNodeInStep(FSource, FNodeSpans, node)) {
     Refuse(*this, MB_ICONERROR, kStatusDeleteFailed);
     return;
@@ -164,7 +163,7 @@ void TXmlViewer::DeleteColumn() {
   }
   if (!Confirmed(*this, DeleteColumnQuestionText(header, static_cast<int>(targets.size())))) return;
 
-  EnsureSpansForEdit(*this);
+  EnsureSourceSpans();
   xml::Node* selected = GetSelectedNode();  // before the DOM changes
   if (!DeleteNodesInStep(FSource, FNodeSpans, targets)) {
     Refuse(*this, MB_ICONERROR, kStatusDeleteFailed);
