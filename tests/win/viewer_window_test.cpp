@@ -44,6 +44,12 @@ class CtrlHeld {
   BYTE saved_[256];
 };
 
+void FillSolidForTest(HDC dc, const RECT& rect, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
 int ClientWidth(HWND wnd) {
   RECT rect{};
   GetClientRect(wnd, &rect);
@@ -169,8 +175,10 @@ TEST_F(ViewerWindowTest, TabSwitchShowsOnePaneAndKeepsTheTab) {
   EXPECT_FALSE(IsWindowVisible(v().FListWnd));
   EXPECT_TRUE(IsWindowVisible(v().FTextWnd));
 
+  v().StartColorizeTimer();
   SendMessageW(v().FTabWnd, TCM_SETCURSEL, 0, 0);
   Send(WM_NOTIFY, kTabId, reinterpret_cast<LPARAM>(&header));
+  EXPECT_FALSE(KillTimer(viewer_.Window(), kColorizeTimerId));  // no colouring for a hidden pane
   EXPECT_EQ(v().FCurrentTab, 0);
   EXPECT_TRUE(IsWindowVisible(v().FListWnd));
   EXPECT_FALSE(IsWindowVisible(v().FTextWnd));
@@ -319,16 +327,27 @@ TEST_F(ViewerWindowTest, ThemeSubmenuChecksTheModeInUse) {
   }
 }
 
-// Closes the menu that TrackPopupMenu shows, from inside its modal loop.
+bool gMenuWasOpen = false;
+
+// Closes the menu that TrackPopupMenu shows, from inside its modal loop, noting that it was open.
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  gMenuWasOpen = menu != nullptr && IsWindowVisible(menu);
   EndMenu();
 }
 
-void OpenAndCloseContextMenu(HWND main, LPARAM point) {
+// Sends a message that may open a popup menu; true when one was open while it was handled.
+bool SendClosingAnyMenu(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  gMenuWasOpen = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseMenu);
-  SendMessageW(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main), point);
+  SendMessageW(wnd, msg, wParam, lParam);
   KillTimer(nullptr, timer);
+  return gMenuWasOpen;
+}
+
+void OpenAndCloseContextMenu(HWND main, LPARAM point) {
+  EXPECT_TRUE(SendClosingAnyMenu(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main), point));
 }
 
 POINT CentreOf(HWND wnd, const RECT& rect) {
@@ -339,16 +358,28 @@ POINT CentreOf(HWND wnd, const RECT& rect) {
 
 TEST_F(ViewerWindowTest, ContextMenuOnATreeItemSelectsIt) {
   const HWND tree = v().FTreeWnd;
+  const auto caret = [tree] { return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+  const HTREEITEM element = caret();
   const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   ASSERT_NE(root, nullptr);
+  ASSERT_NE(root, element);
   RECT rect{};
   std::memcpy(&rect, &root, sizeof root);  // the item goes in where the rectangle comes back
   ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
   const POINT point = CentreOf(tree, rect);
-  SetFocus(v().FListWnd);
-  OpenAndCloseContextMenu(viewer_.Window(), MAKELPARAM(point.x, point.y));
-  EXPECT_EQ(GetFocus(), tree);
-  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), root);
+  // A mouse click gives the point; from the keyboard both coordinates are -1, which a sender may
+  // widen to the LPARAM with or without the sign, and the pointer gives the point.
+  const LPARAM ways[] = {MAKELPARAM(point.x, point.y), -1, static_cast<LPARAM>(0xFFFFFFFFu)};
+  for (LPARAM way : ways) {
+    SCOPED_TRACE(static_cast<long long>(way));
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(element));
+    SetCursorPos(point.x, point.y);
+    SetFocus(v().FListWnd);
+    OpenAndCloseContextMenu(viewer_.Window(), way);
+    EXPECT_EQ(GetFocus(), tree);
+    EXPECT_EQ(caret(), root);
+    EXPECT_EQ(v().FViewMode, u"SINGLE");  // the document's own table
+  }
 }
 
 TEST_F(ViewerWindowTest, ContextMenuFromTheKeyboardUsesTheWindowUnderThePointer) {
@@ -357,6 +388,198 @@ TEST_F(ViewerWindowTest, ContextMenuFromTheKeyboardUsesTheWindowUnderThePointer)
   SetFocus(v().FTreeWnd);
   OpenAndCloseContextMenu(viewer_.Window(), -1);
   EXPECT_EQ(GetFocus(), v().FListWnd);
+}
+
+RECT CellRect(HWND list, int row, int col) {
+  RECT rect{};
+  rect.top = col;
+  rect.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+std::vector<int> SelectedItems(HWND list) {
+  std::vector<int> items;
+  for (int i = -1; (i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
+    items.push_back(i);
+  }
+  return items;
+}
+
+void SelectItem(HWND list, int item, bool selected) {
+  LVITEMW lv{};
+  lv.stateMask = LVIS_SELECTED;
+  lv.state = selected ? LVIS_SELECTED : 0;
+  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
+}
+
+TEST_F(ViewerWindowTest, GridContextMenuSetsTheCurrentCellFromThePoint) {
+  const HWND list = v().FListWnd;
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  ASSERT_EQ(v().FVisibleRows.size(), 3u);
+  SelectItem(list, 0, true);
+  SelectItem(list, 1, true);
+
+  // On a row: that row becomes the only selected one, the cell under the pointer the current one.
+  OpenAndCloseContextMenu(viewer_.Window(), [&] {
+    const POINT p = CentreOf(list, CellRect(list, 2, 1));
+    return MAKELPARAM(p.x, p.y);
+  }());
+  EXPECT_EQ(GetFocus(), list);
+  EXPECT_EQ(SelectedItems(list), std::vector<int>{2});
+  EXPECT_EQ(v().FCurRow, 2);
+  EXPECT_EQ(v().FCurCol, 1);
+
+  // On the header: the column under the pointer, the row stays.
+  RECT item{};
+  SendMessageW(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  const POINT onHeader = CentreOf(header, item);
+  OpenAndCloseContextMenu(viewer_.Window(), MAKELPARAM(onHeader.x, onHeader.y));
+  EXPECT_EQ(v().FCurRow, 2);
+  EXPECT_EQ(v().FCurCol, 2);
+
+  // Below the last row: selection and current cell stay.
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT below{CellRect(list, 0, 1).left + 5, client.bottom - 5};
+  ClientToScreen(list, &below);
+  OpenAndCloseContextMenu(viewer_.Window(), MAKELPARAM(below.x, below.y));
+  EXPECT_EQ(SelectedItems(list), std::vector<int>{2});
+  EXPECT_EQ(v().FCurRow, 2);
+  EXPECT_EQ(v().FCurCol, 2);
+}
+
+TEST_F(ViewerWindowTest, RightClickInTheListAddsTheRowToTheSelection) {
+  const HWND list = v().FListWnd;
+  SelectItem(list, 0, true);
+  NMITEMACTIVATE click{};
+  click.hdr = {list, static_cast<UINT_PTR>(kListId), static_cast<UINT>(NM_RCLICK)};
+  click.iItem = 1;
+  click.iSubItem = 0;
+  const RECT cell = CellRect(list, 1, 2);
+  click.ptAction = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  EXPECT_EQ(Send(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&click)), 0);
+  EXPECT_EQ(v().FCurRow, 1);
+  EXPECT_EQ(v().FCurCol, 2);  // the hit test at the point decides the column
+  EXPECT_EQ(SelectedItems(list), (std::vector<int>{0, 1}));
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 1);
+}
+
+TEST_F(ViewerWindowTest, StatusPartTwoOpensTheFlatLevelMenu) {
+  NMMOUSE click{};
+  click.hdr = {v().FStatusWnd, static_cast<UINT_PTR>(kStatusId), static_cast<UINT>(NM_CLICK)};
+  for (DWORD part : {0u, 1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(part);
+    click.dwItemSpec = part;
+    EXPECT_EQ(SendClosingAnyMenu(viewer_.Window(), WM_NOTIFY, kStatusId, reinterpret_cast<LPARAM>(&click)), part == 2);
+    EXPECT_EQ(v().FFlatViewLevel, 0);  // dismissed: nothing changes
+  }
+}
+
+TEST_F(ViewerWindowTest, TreeSelectionsMadeByCodeBuildNoTable) {
+  const HWND tree = v().FTreeWnd;
+  const auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  const auto element = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  ASSERT_EQ(v().FViewMode, u"TABLE");
+  v().FIgnoreTreeSelChange = true;
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  EXPECT_EQ(v().FViewMode, u"TABLE");
+  EXPECT_EQ(v().FVisibleRows.size(), 3u);
+  v().FIgnoreTreeSelChange = false;
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(element));
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  EXPECT_EQ(v().FViewMode, u"SINGLE");
+}
+
+TEST_F(ViewerWindowTest, TimersAreOneShotAndDoTheirWork) {
+  const HWND main = viewer_.Window();
+  ASSERT_EQ(v().FFilterTexts.size(), 3u);
+  v().FFilterTexts[2] = u"beta";  // the title column
+  v().StartFilterTimer();
+  EXPECT_EQ(Send(WM_TIMER, 7, 0), 0);  // not one of ours
+  EXPECT_EQ(v().FVisibleRows.size(), 3u);
+  EXPECT_EQ(Send(WM_TIMER, kFilterTimerId, 0), 0);
+  EXPECT_EQ(v().FVisibleRows, std::vector<int>{1});
+  EXPECT_FALSE(KillTimer(main, kFilterTimerId));  // already gone
+
+  v().StartColorizeTimer();
+  EXPECT_EQ(Send(WM_TIMER, kColorizeTimerId, 0), 0);
+  EXPECT_FALSE(KillTimer(main, kColorizeTimerId));
+}
+
+TEST_F(ViewerWindowTest, SizingCursorOverTheSplitterBand) {
+  const HWND main = viewer_.Window();
+  const HCURSOR sizing = LoadCursorW(nullptr, IDC_SIZEWE);
+  struct Case {
+    int x;
+    bool sizes;
+  };
+  const int x = v().FSplitterX;
+  const int width = v().GetSplitterWidth();
+  for (const Case& c : {Case{x - 1, false}, Case{x, true}, Case{x + width, true}, Case{x + width + 1, false}}) {
+    SCOPED_TRACE(c.x - x);
+    POINT point{c.x, 450};  // any height
+    ClientToScreen(main, &point);
+    SetCursorPos(point.x, point.y);
+    SetCursor(nullptr);
+    const LRESULT result = Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(main), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(result, c.sizes ? 1 : 0);
+    EXPECT_EQ(GetCursor() == sizing, c.sizes);
+  }
+}
+
+// A memory DC with a bitmap to paint on.
+class MemoryCanvas {
+ public:
+  MemoryCanvas(int width, int height) {
+    const HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~MemoryCanvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+TEST_F(ViewerWindowTest, HeaderDrawingStages) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(v().FListWnd, LVM_GETHEADER, 0, 0));
+  RECT item{};
+  SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  ASSERT_GT(item.right - item.left, 20);
+  MemoryCanvas canvas(item.right + 10, item.bottom + 10);
+  NMCUSTOMDRAW draw{};
+  draw.hdr = {header, 0, static_cast<UINT>(NM_CUSTOMDRAW)};
+  draw.hdc = canvas.dc();
+  draw.rc = item;
+  draw.dwItemSpec = 1;
+
+  draw.dwDrawStage = CDDS_PREPAINT;
+  EXPECT_EQ(Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(GetPixel(canvas.dc(), (item.left + item.right) / 2, item.top + 1), v().FHeaderBackColor);
+
+  FillSolidForTest(canvas.dc(), item, RGB(1, 2, 3));
+  draw.dwDrawStage = CDDS_ITEMPREPAINT;
+  EXPECT_EQ(Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)), CDRF_SKIPDEFAULT);
+  // Left of the text inset the back colour; the sunken edge on the right and bottom, not the left.
+  EXPECT_EQ(GetPixel(canvas.dc(), item.left + 1, item.top + 1), v().FHeaderBackColor);
+  EXPECT_NE(GetPixel(canvas.dc(), item.right - 1, item.top + 1), v().FHeaderBackColor);
+  EXPECT_NE(GetPixel(canvas.dc(), item.left + 3, item.bottom - 1), v().FHeaderBackColor);
+  EXPECT_EQ(GetPixel(canvas.dc(), item.left, item.top + 1), v().FHeaderBackColor);
+
+  draw.dwDrawStage = CDDS_POSTPAINT;  // left to the default procedure
+  EXPECT_EQ(Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)), CDRF_DODEFAULT);
 }
 
 // ----- commands -----

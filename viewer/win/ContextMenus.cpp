@@ -23,10 +23,14 @@ int HeaderItemCount(HWND header) {
   return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
+// From the keyboard both coordinates are -1, whether the sender widened them to the LPARAM with
+// their sign or without it (a 64-bit LPARAM of 0xFFFFFFFF).
+bool AskedFromKeyboard(LPARAM lParam) { return GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1; }
+
 POINT MenuPoint(LPARAM lParam) {
   POINT point{};
-  if (lParam == -1) {
-    GetCursorPos(&point);  // asked for from the keyboard: open at the mouse pointer
+  if (AskedFromKeyboard(lParam)) {
+    GetCursorPos(&point);  // open at the mouse pointer
   } else {
     point.x = GET_X_LPARAM(lParam);
     point.y = GET_Y_LPARAM(lParam);

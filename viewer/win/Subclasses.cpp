@@ -156,8 +156,12 @@ void LeftClickInList(TXmlViewer& viewer, HWND list, UINT msg, LPARAM lParam) {
   }
   viewer.UpdateCellStatus();
   if (viewer.FCurRow != oldRow || viewer.FCurCol != oldCol) RedrawRows(list, oldRow, viewer.FCurRow);
-  if (msg == WM_LBUTTONDBLCLK && viewer.FEditMode) viewer.BeginCellEdit(viewer.FCurRow, viewer.FCurCol);
-  if (msg == WM_LBUTTONDBLCLK && !viewer.FEditMode) viewer.SelectCorrespondingItem(viewer.FCurRow);
+  if (msg != WM_LBUTTONDBLCLK) return;
+  if (viewer.FEditMode) {
+    viewer.BeginCellEdit(viewer.FCurRow, viewer.FCurCol);
+  } else {
+    viewer.SelectCorrespondingItem(viewer.FCurRow);
+  }
 }
 
 bool IsHeaderNotify(const TXmlViewer& viewer, LPARAM lParam, bool customDraw) {
@@ -244,6 +248,5 @@ LRESULT CALLBACK GridTextWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPara
 LRESULT CALLBACK FilterEditWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Guarded(ViewerFromWindow(Parent(Parent(wnd))), FilterEditMessage, wnd, msg, wParam, lParam);
 }
-
 
 }  // namespace quorin
