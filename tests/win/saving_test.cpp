@@ -179,5 +179,30 @@ TEST(Closing, WmCloseAndTheHostsCloseCallAsk) {
   }
 }
 
+TEST(Closing, DestroyingTheWindowWithAnOpenEditorAsksNothingAndWritesNothing) {
+  // The host may destroy its window without asking first; an editor, accepted or refused, goes
+  // with it and the file stays as it was.
+  const std::string bytes = "<r><i a='1'><c><![CDATA[x]]></c></i><i a='2'><c><![CDATA[y]]></c></i></r>";
+  struct Case {
+    int col;
+    const wchar_t* typed;
+  } cases[] = {{0, L"5"}, {1, L"]]>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    RecordedFeedback feedback;
+    EditingViewer viewer(bytes);
+    TXmlViewer& v = *viewer;
+    ASSERT_EQ(v.FViewMode, u"TABLE");
+    const HWND wnd = viewer.Window();
+    v.BeginCellEdit(0, c.col);
+    ASSERT_NE(v.FCellEditWnd, nullptr);
+    SetWindowTextW(v.FCellEditWnd, c.typed);
+    DestroyWindow(wnd);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_TRUE(feedback.questions.empty());
+    EXPECT_EQ(viewer.FileBytes(), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace quorin
