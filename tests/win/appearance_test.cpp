@@ -215,6 +215,28 @@ TEST(Appearance, ThemeModesClampAndReloadOnlyWhenTheDarknessChanges) {
   EXPECT_EQ(viewer->FBackColor, 0x445566u) << "switching back reads the settings again";
 }
 
+COLORREF RichEditColorAt(HWND richEdit, int pos) {
+  SendMessageW(richEdit, EM_SETSEL, static_cast<WPARAM>(pos), static_cast<LPARAM>(pos + 1));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof(format);
+  SendMessageW(richEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return format.crTextColor;
+}
+
+TEST(Appearance, ThemeSwitchOnTheTextTabRecoloursTheTextInView) {
+  OpenViewer viewer("tab-no=1\r\ndark-theme=0\r\n");
+  ASSERT_TRUE(viewer.get());
+  ASSERT_EQ(SendMessageW(viewer->FTabWnd, TCM_GETCURSEL, 0, 0), 1);
+  ASSERT_FALSE(viewer->FTextStale);
+  EXPECT_EQ(RichEditColorAt(viewer->FTextWnd, 0), 0x800000u) << "the light tag colour";
+
+  viewer->SetThemeMode(1);
+  EXPECT_EQ(RichEditColorAt(viewer->FTextWnd, 0), 0xFF0000u) << "the dark tag colour";
+  EXPECT_EQ(SendMessageW(viewer->FTabWnd, TCM_GETCURSEL, 0, 0), 1) << "the tab stays";
+  EXPECT_TRUE(IsWindowVisible(viewer->FTextWnd));
+  EXPECT_FALSE(IsWindowVisible(viewer->FListWnd));
+}
+
 TEST(Appearance, HostParametersReloadOnlyOnAChange) {
   OpenViewer viewer("dark-theme=2\r\n");
   ASSERT_TRUE(viewer.get());
