@@ -313,6 +313,140 @@ TEST(GridPresentation, CustomDrawColoursZebraSelectionAndCurrentCell) {
   EXPECT_EQ(draw.nmcd.uItemState & CDIS_SELECTED, 0u);
 }
 
+TEST(GridTable, TheLevelInForceRebuildsNothingAndKeepsAnOpenEditor) {
+  ProgramIni ini;
+  TestViewer viewer(kItems);
+  TXmlViewer& v = *viewer.get();
+  v.FEditMode = true;
+  v.BeginCellEdit(0, 1);
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  v.SetFlatViewLevel(v.FFlatViewLevel);
+  EXPECT_NE(v.FCellEditWnd, nullptr);
+  // Another level commits the editor before the table is built again.
+  v.SetFlatViewLevel(v.FFlatViewLevel == 0 ? 1 : 0);
+  EXPECT_EQ(v.FCellEditWnd, nullptr);
+}
+
+TEST(GridTable, AnItemOutsideTheModelShowsAnEmptyText) {
+  ProgramIni ini;
+  TestViewer viewer(kItems);
+  TXmlViewer& v = *viewer.get();
+  // Asked directly as the list view asks, with a buffer that still holds an older text.
+  auto ask = [&v](int item, int col) {
+    wchar_t text[16] = L"stale";
+    NMLVDISPINFOW info{};
+    info.hdr.hwndFrom = v.FListWnd;
+    info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(v.FListWnd));
+    info.hdr.code = LVN_GETDISPINFOW;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = item;
+    info.item.iSubItem = col;
+    info.item.pszText = text;
+    info.item.cchTextMax = 16;
+    SendMessageW(v.FMainWnd, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    return std::wstring(text);
+  };
+  EXPECT_EQ(ask(1, 1), L"Apple");
+  EXPECT_EQ(ask(9, 0), L"");
+  EXPECT_EQ(ask(0, 7), L"");
+  EXPECT_EQ(ask(-1, 0), L"");
+}
+
+TEST(GridFilters, TheTimerAppliesTheFiltersOnce) {
+  ProgramIni ini;
+  TestViewer viewer(kItems);
+  TXmlViewer& v = *viewer.get();
+  SetWindowTextW(v.FFilterEdits[1], L"fig");
+  v.FilterEditChanged(1);
+  EXPECT_EQ(ItemCount(v), 4);
+  SendMessageW(v.FMainWnd, WM_TIMER, kFilterTimerId, 0);
+  EXPECT_EQ(ColumnTexts(v, 1), (std::vector<std::wstring>{L"fig"}));
+  // The timer was one-shot: nothing is left to kill.
+  EXPECT_FALSE(KillTimer(v.FMainWnd, kFilterTimerId));
+  // Applying the filters for another reason drops a pending pass.
+  SetWindowTextW(v.FFilterEdits[1], L"");
+  v.FilterEditChanged(1);
+  v.ApplyFilter();
+  EXPECT_EQ(ItemCount(v), 4);
+  EXPECT_FALSE(KillTimer(v.FMainWnd, kFilterTimerId));
+}
+
+TEST(GridFilters, AColumnScrolledOutOfViewKeepsFiltering) {
+  ProgramIni ini;
+  TestViewer viewer(kItems);
+  TXmlViewer& v = *viewer.get();
+  SetWindowTextW(v.FFilterEdits[0], L"10");
+  v.FilterEditChanged(0);
+  v.ApplyFilter();
+  ASSERT_EQ(ItemCount(v), 2);
+  for (int c = 0; c < 3; ++c) SendMessageW(v.FListWnd, LVM_SETCOLUMNWIDTH, c, 3000);
+  v.InvalidateColumnGeometry();
+  v.FCurRow = 0;
+  v.FCurCol = 2;
+  v.EnsureCellVisible();  // scrolls column 2 to the left edge and lays the edits out again
+  EXPECT_FALSE(v.FFilterShown[0]);
+  EXPECT_FALSE(IsWindowVisible(v.FFilterEdits[0]));
+  EXPECT_TRUE(IsWindowVisible(v.GetFilterEdit(2)));
+  EXPECT_EQ(v.FFirstFilterCol, 2);
+  // Scrolled back, the edit shows its text again.
+  v.FCurCol = 0;
+  v.EnsureCellVisible();
+  EXPECT_TRUE(IsWindowVisible(v.FFilterEdits[0]));
+  wchar_t text[16] = {};
+  GetWindowTextW(v.FFilterEdits[0], text, 16);
+  EXPECT_STREQ(text, L"10");
+  // A pass while its edit is hidden still applies the column's filter.
+  v.FCurCol = 2;
+  v.EnsureCellVisible();
+  ASSERT_FALSE(IsWindowVisible(v.FFilterEdits[0]));
+  v.ApplyFilter();
+  EXPECT_EQ(ColumnTexts(v, 1), (std::vector<std::wstring>{L"Apple", L"apple pie"}));
+}
+
+TEST(GridSearch, AFilterPassStartsTheNextSearchAfresh) {
+  ProgramIni ini;
+  TestViewer viewer(kItems);
+  TXmlViewer& v = *viewer.get();
+  CurrentUserFeedback().beep = [](UINT) {};
+  EXPECT_EQ(SearchViewerText(viewer.Window(), u"apple", 0), 0);
+  EXPECT_EQ(SearchViewerText(viewer.Window(), u"apple", 0), 0);
+  EXPECT_EQ(v.FCurRow, 3);
+  v.ApplyFilter();
+  EXPECT_TRUE(v.FLastSearchText.empty());
+  EXPECT_EQ(SearchViewerText(viewer.Window(), u"apple", 0), 0);
+  EXPECT_EQ(v.FCurRow, 1);
+  // So does a header click.
+  v.ToggleSortColumn(1);
+  EXPECT_TRUE(v.FLastSearchText.empty());
+  ResetUserFeedback();
+}
+
+TEST(GridPresentation, AlignmentFollowsTheVisibleRows) {
+  ProgramIni ini;
+  TestViewer viewer("<r><x v='1'/><x v='abc'/><x v='22.5'/><x v='333'/></r>");
+  TXmlViewer& v = *viewer.get();
+  EXPECT_EQ(v.FColDecimalAligned, (std::vector<bool>{false}));
+  EXPECT_EQ(v.FIntPartWidths, (std::vector<int>{0}));
+  // Hiding the only text makes the column aligned; the anchor follows the widest integer part.
+  SetWindowTextW(v.FFilterEdits[0], L"!abc");
+  v.FilterEditChanged(0);
+  v.ApplyFilter();
+  EXPECT_EQ(v.FColDecimalAligned, (std::vector<bool>{true}));
+  EXPECT_EQ(v.FColHasFraction, (std::vector<bool>{true}));
+  const HDC dc = GetDC(v.FListWnd);
+  const HGDIOBJ old = SelectObject(dc, v.FFont);
+  SIZE widest{};
+  GetTextExtentPoint32W(dc, L"333", 3, &widest);
+  SelectObject(dc, old);
+  ReleaseDC(v.FListWnd, dc);
+  EXPECT_EQ(v.FIntPartWidths, (std::vector<int>{static_cast<int>(widest.cx)}));
+  // Removing the filter ends it.
+  SetWindowTextW(v.FFilterEdits[0], L"");
+  v.FilterEditChanged(0);
+  v.ApplyFilter();
+  EXPECT_EQ(v.FColDecimalAligned, (std::vector<bool>{false}));
+}
+
 TEST(GridTable, TheKeyValueLayoutAndNoSelection) {
   ProgramIni ini;
   TestViewer viewer("<r a='1'><only>x</only></r>");

@@ -176,8 +176,9 @@ void TXmlViewer::LayoutFilterEdits() {
 }
 
 void TXmlViewer::ApplyFilter() {
-  EndCellEdit(true);
+  // The pending delayed pass is dropped first: committing a cell value may apply the filters itself.
   KillTimer(FMainWnd, kFilterTimerId);
+  EndCellEdit(true);
   FLastSearchText.clear();
   std::vector<std::u16string> filters(FFilterEdits.size());
   for (std::size_t i = 0; i < FFilterEdits.size(); ++i) {

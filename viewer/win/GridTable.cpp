@@ -111,10 +111,11 @@ void TXmlViewer::RebuildTableForSelection() {
 }
 
 void TXmlViewer::SetFlatViewLevel(int level) {
-  EndCellEdit(true);
   if (level < 0) level = 0;
   if (level > 2) level = 2;
+  // Choosing the level in force rebuilds nothing, so an open cell edit stays open.
   if (level == FFlatViewLevel) return;
+  EndCellEdit(true);
   FFlatViewLevel = level;
   BuildTable(GetSelectedNode());
   UpdateStatusBar();

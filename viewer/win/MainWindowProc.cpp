@@ -50,6 +50,7 @@ void SwitchTab(TXmlViewer& viewer) {
 void AnswerDisplayText(const TXmlViewer& viewer, NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  item.pszText[0] = L'\0';  // a cell outside the model shows empty, not what the buffer held
   if (item.iItem < 0 || item.iItem >= static_cast<int>(viewer.FVisibleRows.size())) return;
   const int row = viewer.FVisibleRows[item.iItem];
   if (row < 0 || row >= static_cast<int>(viewer.FCells.size())) return;
