@@ -177,8 +177,16 @@ bool MayStandOutsideTheElement(const Node* node) {
   return node->Type() == NodeType::Comment || node->Type() == NodeType::ProcessingInstruction;
 }
 
-bool IsText(const Node* node) {
-  return node != nullptr && node->Type() == NodeType::Text && !IsBlankText(node->Value());
+bool IsEmptyText(const Node* node) { return node->Type() == NodeType::Text && node->Value().empty(); }
+
+// A text sibling owns the blanks between it and the node: a text made of blanks (set by an edit, or
+// read from references to blanks) as much as any other. An emptied text owns nothing, so the
+// sibling beyond it counts.
+bool TextBeside(const Node* node, bool before) {
+  const Node* sibling = before ? node->PreviousSibling() : node->NextSibling();
+  while (sibling != nullptr && IsEmptyText(sibling))
+    sibling = before ? sibling->PreviousSibling() : sibling->NextSibling();
+  return sibling != nullptr && sibling->Type() == NodeType::Text;
 }
 
 // Widens [a, b) to take the node's line with it when it stands on one of its own (the line break
@@ -225,8 +233,8 @@ bool NodeDeleteRange(std::u16string_view S, const SpanFinder& spans, const Node*
     return false;
   // Entities declared there may be referred to anywhere in the document.
   if (node->Type() == NodeType::DocumentType && Contains(S.substr(a, b - a), u"<!ENTITY")) return false;
-  const bool textBefore = IsText(node->PreviousSibling());
-  const bool textAfter = IsText(node->NextSibling());
+  const bool textBefore = TextBeside(node, true);
+  const bool textAfter = TextBeside(node, false);
   if (!textBefore && !textAfter) {
     ExtendRangeToLine(S, a, b);
   } else if (textBefore && !textAfter) {

@@ -209,7 +209,7 @@ class EditChain {
 TEST(LosslessProperty, GeneratedDocumentsAndEdits) {
   Stats stats;
   int documents = 0;
-  for (std::uint32_t seed = 1; seed <= 2000; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 5000; ++seed) {
     DocumentGenerator generator(seed);
     const std::string source = generator.Generate();
     EditChain chain(source, seed * 7919u);

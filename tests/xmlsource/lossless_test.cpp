@@ -234,6 +234,22 @@ TEST(DeleteNode, BlanksThatWouldJoinTextGoAndTextStays) {
   }
 }
 
+TEST(DeleteNode, TextOfBlanksKeepsItsCharacters) {
+  // A text set to blanks by an edit has no span, but its blanks are still its own: deleting the
+  // node beside it leaves them, and they join the text on the other side as in the DOM.
+  Opened o = Open("<r>x<?pi?>\n\ty</r>");
+  const TXmlCellRef x = MakeCellRef(TextNode(o, 0));
+  std::u16string out;
+  ASSERT_TRUE(ReplaceCellValueText(o.text, o.nodes, x, u" ", out));
+  ASSERT_TRUE(SetCellNodeValue(x, u" "));
+  o.text = out;
+  o.Rebuild();
+  EXPECT_EQ(Delete(o, Find(o, NodeType::ProcessingInstruction)), "<r> \n\ty</r>");
+  // Text read from references to blanks keeps all of its run too.
+  Opened refs = Open("<r>\n  <s/>&#32;\n  <b/>\n</r>");
+  EXPECT_EQ(Delete(refs, Element(refs, "b")), "<r>\n  <s/>&#32;\n  </r>");
+}
+
 TEST(DeleteNode, OtherKindsOfNode) {
   Opened o = Open("<a x='1' y='2'>\n  <!--c-->\n  <?p d?>\n  <![CDATA[z]]>\n  t\n</a>");
   xml::Node* a = Element(o, "a");
