@@ -441,6 +441,23 @@ TEST(ViewerLifetime, DestroyingTheHostWindowFreesTheViewer) {
   viewer.reset();
 }
 
+TEST(ViewerLifetime, DestroyingTheHostWindowUnderAnOpenEditorLeavesTheFileAlone) {
+  ProgramIni ini;
+  auto viewer = std::make_unique<TestViewer>(Catalog(), 0, 640, 480);
+  TXmlViewer& v = *viewer->get();
+  const std::string before = test::ReadFileBytes(viewer->FilePath());
+  v.FEditMode = true;
+  v.BeginCellEdit(0, 2);  // a title
+  ASSERT_NE(v.FCellEditWnd, nullptr);
+  SetWindowTextW(v.FCellEditWnd, L"Zeta");
+  SetFocus(v.FCellEditWnd);
+  const HWND main = viewer->Window();
+  DestroyWindow(viewer->Parent());
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_EQ(test::ReadFileBytes(viewer->FilePath()), before);
+  viewer.reset();
+}
+
 TEST(ViewerLifetime, ADocumentNestedDeeplyOpensAndCloses) {
   constexpr int kDepth = 100000;
   std::string bytes;
