@@ -147,8 +147,9 @@ TEST_F(ViewerWindowTest, DisplayTextComesFromTheVisibleRows) {
   };
   const Case cases[] = {
       {0, 0, 64, LVIF_TEXT, L"c0"},      {1, 1, 64, LVIF_TEXT, L"a1"},        {0, 1, 7, LVIF_TEXT, L"a long"},
-      {2, 1, 64, LVIF_TEXT, L"untouched"}, {3, 0, 64, LVIF_TEXT, L"untouched"}, {-1, 0, 64, LVIF_TEXT, L"untouched"},
-      {0, -1, 64, LVIF_TEXT, L"untouched"}, {0, 0, 64, LVIF_STATE, L"untouched"},
+      // Outside the model an asked-for text is empty, never what the buffer held before.
+      {2, 1, 64, LVIF_TEXT, L""}, {3, 0, 64, LVIF_TEXT, L""}, {-1, 0, 64, LVIF_TEXT, L""},
+      {0, -1, 64, LVIF_TEXT, L""}, {0, 0, 64, LVIF_STATE, L"untouched"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.item) + "," + std::to_string(c.sub));
