@@ -53,13 +53,7 @@ HTREEITEM TXmlViewer::AddTreeNode(HTREEITEM parentItem, xml::Node* node) {
   FTreeNodes[index] = node;
   ++FTreeNodeCount;
 
-  std::u16string caption;
-  if (node != nullptr && node->Type() == xml::NodeType::Document) {
-    caption = BuildDocumentCaption(FDoc ? FDoc->Version() : std::u16string_view(),
-                                   FEncodingInfo.Encoding);
-  } else {
-    caption = GetNodeDisplayName(node);
-  }
+  const std::u16string caption = GetTreeItemCaption(node, FEncodingInfo.Encoding);
 
   TVINSERTSTRUCTW insert{};
   insert.hParent = parentItem != nullptr ? parentItem : TVI_ROOT;
