@@ -263,6 +263,13 @@ TEST(ViewerSettings, TabNoOneOpensOnTheTextPane) {
   EXPECT_EQ(SendMessageW(viewer->FTabWnd, TCM_GETCURSEL, 0, 0), 1);
   EXPECT_FALSE(IsWindowVisible(viewer->FListWnd));
   EXPECT_TRUE(IsWindowVisible(viewer->FTextWnd));
+  // The selected element's source is there already, coloured from the spans of the source text.
+  EXPECT_FALSE(viewer->FTextStale);
+  EXPECT_TRUE(viewer->FSpansValid);
+  std::vector<wchar_t> text(GetWindowTextLengthW(viewer->FTextWnd) + 1);
+  GetWindowTextW(viewer->FTextWnd, text.data(), static_cast<int>(text.size()));
+  EXPECT_EQ(std::wstring(text.data()).find(L"<catalog name=\"books\">"), 0u);
+  EXPECT_EQ(GetFocus(), viewer->FTreeWnd);
 }
 
 TEST(ViewerWriteBack, NothingIsWrittenWhenNothingChanged) {
