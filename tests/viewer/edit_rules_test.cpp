@@ -1,9 +1,11 @@
 // The words, questions and node rules of edit mode.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/viewer/edit_support.h"
+#include "viewer/core/DeletionSet.h"
 #include "viewer/core/EditRules.h"
 
 namespace quorin {
@@ -68,18 +70,64 @@ TEST(EditRules, AncestorsAndTheMinimalDeletionSet) {
   EXPECT_FALSE(IsAncestorOrSelf(c, b));
   EXPECT_FALSE(IsAncestorOrSelf(nullptr, b));
 
+  TDeletionSet set;
+  set.AddUniqueAncestor(b);
+  set.AddUniqueAncestor(c);
+  set.AddUniqueAncestor(x);
+  set.AddUniqueAncestor(b);  // twice: once
+  EXPECT_EQ(set.Members(), (TDOMNodeArray{b, c, x}));
+  set.AddUniqueAncestor(a);  // covers b and x, which leave; c keeps its place
+  EXPECT_EQ(set.Members(), (TDOMNodeArray{c, a}));
+  set.AddUniqueAncestor(x);  // covered by a
+  set.AddUniqueAncestor(b);
+  set.AddUniqueAncestor(nullptr);
+  set.AddUniqueAncestor(d.dom->Root());
+  EXPECT_EQ(set.Members(), (TDOMNodeArray{c, a}));
+  set.AddUniqueAncestor(d.Root());  // the document element covers everything
+  EXPECT_EQ(set.Members(), (TDOMNodeArray{d.Root()}));
+  EXPECT_EQ(set.Count(), 1u);
+}
+
+// The set as the plain quadratic walk over its members builds it: each new node is dropped when a
+// member covers it, and otherwise removes the members below it and goes last.
+TDOMNodeArray PlainMinimalSet(const TDOMNodeArray& nodes) {
   TDOMNodeArray set;
-  AddUniqueAncestor(set, b);
-  AddUniqueAncestor(set, c);
-  AddUniqueAncestor(set, x);
-  AddUniqueAncestor(set, b);  // twice: once
-  EXPECT_EQ(set, (TDOMNodeArray{b, c, x}));
-  AddUniqueAncestor(set, a);  // covers b and x, which leave; c keeps its place
-  EXPECT_EQ(set, (TDOMNodeArray{c, a}));
-  AddUniqueAncestor(set, x);  // covered by a
-  AddUniqueAncestor(set, nullptr);
-  AddUniqueAncestor(set, d.dom->Root());
-  EXPECT_EQ(set, (TDOMNodeArray{c, a}));
+  for (xml::Node* node : nodes) {
+    if (node == nullptr || node->Type() == xml::NodeType::Document) continue;
+    bool covered = false;
+    for (xml::Node* member : set) covered = covered || IsAncestorOrSelf(member, node);
+    if (covered) continue;
+    TDOMNodeArray kept;
+    for (xml::Node* member : set) {
+      if (!IsAncestorOrSelf(node, member)) kept.push_back(member);
+    }
+    kept.push_back(node);
+    set = kept;
+  }
+  return set;
+}
+
+TEST(EditRules, TheDeletionSetAgreesWithThePlainWalkOnAnyOrder) {
+  auto d = Open("<r><a x='1' y='2'><b z='3'><c/>t</b><e/></a><f w='4'><g/></f><!--n--></r>");
+  TDOMNodeArray nodes{d.dom->Root()};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (std::size_t k = 0; k < nodes[i]->AttributeCount(); ++k) nodes.push_back(nodes[i]->AttributeAt(k));
+    for (xml::Node* child = nodes[i]->FirstChild(); child != nullptr; child = child->NextSibling()) nodes.push_back(child);
+  }
+  ASSERT_EQ(nodes.size(), 14u);  // the document, 7 elements, a text, a comment, 4 attributes
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::size_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::size_t>(seed >> 8) % bound;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    TDOMNodeArray added;
+    const std::size_t length = 1 + next(12);
+    for (std::size_t i = 0; i < length; ++i) added.push_back(next(8) == 0 ? nullptr : nodes[next(nodes.size())]);
+    TDeletionSet set;
+    for (xml::Node* node : added) set.AddUniqueAncestor(node);
+    ASSERT_EQ(set.Members(), PlainMinimalSet(added)) << "round " << round;
+  }
 }
 
 TEST(EditRules, ResolveCellTarget) {

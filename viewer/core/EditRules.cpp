@@ -60,19 +60,6 @@ bool IsAncestorOrSelf(const Node* ancestor, const Node* node) {
   return false;
 }
 
-void AddUniqueAncestor(TDOMNodeArray& set, Node* node) {
-  if (node == nullptr || node->Type() == NodeType::Document) return;
-  for (std::size_t i = 0; i < set.size();) {
-    if (IsAncestorOrSelf(set[i], node)) return;  // covered already
-    if (IsAncestorOrSelf(node, set[i])) {
-      set.erase(set.begin() + static_cast<std::ptrdiff_t>(i));  // lies below the new member
-    } else {
-      ++i;
-    }
-  }
-  set.push_back(node);
-}
-
 namespace {
 
 // The whole key-value element ("k" and "v", no child elements) that a "v" attribute stands for in

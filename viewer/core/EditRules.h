@@ -44,11 +44,6 @@ bool KeyMatchesHeader(std::u16string_view header, std::u16string_view key);
 // `node` is `ancestor` or lies below it (an attribute lies below its owner element).
 bool IsAncestorOrSelf(const xml::Node* ancestor, const xml::Node* node);
 
-// Adds `node` to a deletion set that stays minimal: nothing already covered by a member is added,
-// and members lying below `node` leave the set (the others keep their order). Null and the
-// document are never added.
-void AddUniqueAncestor(TDOMNodeArray& set, xml::Node* node);
-
 // The node that deleting one cell of the column `header` removes: the element of an element's
 // text, the attribute, or the node itself; null for a read-only cell. In a FLAT table a "v"
 // attribute of a key-value element (attributes "k" and "v", no child elements) whose key the

@@ -2,6 +2,7 @@
 // Each changes the source text and the DOM in step, then rebuilds the tree and the table.
 #include <string>
 
+#include "viewer/core/DeletionSet.h"
 #include "viewer/core/EditDocument.h"
 #include "viewer/core/EditRules.h"
 #include "viewer/win/UserFeedback.h"
@@ -153,19 +154,19 @@ void TXmlViewer::DeleteColumn() {
   GetHeaderText(col, header);
 
   // Every model row counts, also those the filters hide.
-  TDOMNodeArray targets;
+  TDeletionSet targets;
   for (std::size_t r = 0; r < FCells.size() && r < FCellRefs.size(); ++r) {
-    if (col < static_cast<int>(FCellRefs[r].size())) AddUniqueAncestor(targets, ResolveCellTarget(FCellRefs[r][col], header));
+    if (col < static_cast<int>(FCellRefs[r].size())) targets.AddUniqueAncestor(ResolveCellTarget(FCellRefs[r][col], header));
   }
-  if (targets.empty()) {
+  if (targets.Count() == 0) {
     Refuse(*this, MB_ICONWARNING, kStatusNothingToDelete);
     return;
   }
-  if (!Confirmed(*this, DeleteColumnQuestionText(header, static_cast<int>(targets.size())))) return;
+  if (!Confirmed(*this, DeleteColumnQuestionText(header, static_cast<int>(targets.Count())))) return;
 
   EnsureSourceSpans();
   xml::Node* selected = GetSelectedNode();  // before the DOM changes
-  if (!DeleteNodesInStep(FSource, FNodeSpans, targets)) {
+  if (!DeleteNodesInStep(FSource, FNodeSpans, targets.Members())) {
     Refuse(*this, MB_ICONERROR, kStatusDeleteFailed);
     return;
   }
