@@ -76,6 +76,84 @@ TEST(ExportsTest, DefaultParamsNameTheHostIniUntilOneIsBesideTheDll) {
   EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "BESIDE");
 }
 
+// Two pages, the second one inaccessible: a record placed to end at the boundary shows any read
+// past its last byte as an access violation.
+class RecordAtPageEnd {
+ public:
+  RecordAtPageEnd() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    page_ = system.dwPageSize;
+    base_ = static_cast<char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD previous = 0;
+    if (base_ != nullptr) VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous);
+  }
+  ~RecordAtPageEnd() {
+    if (base_ != nullptr) VirtualFree(base_, 0, MEM_RELEASE);
+  }
+  RecordAtPageEnd(const RecordAtPageEnd&) = delete;
+  RecordAtPageEnd& operator=(const RecordAtPageEnd&) = delete;
+
+  DefaultParams* get() const {
+    return base_ ? reinterpret_cast<DefaultParams*>(base_ + page_ - sizeof(DefaultParams)) : nullptr;
+  }
+
+ private:
+  DWORD page_ = 0;
+  char* base_ = nullptr;
+};
+
+TEST(ExportsTest, DefaultIniNameWithoutANulEndsWithItsField) {
+  static_assert(sizeof(DefaultParams) == 12 + MAX_PATH, "the name field ends the record");
+  test::LoadedPlugin plugin;
+  test::TempFolder host;
+  const std::wstring hostIni = host.File(L"wincmd.ini");
+  test::WriteFileBytes(hostIni, "[quorin]\r\ndetect-string=HOST\r\n");
+  // A read past the record ends the program at once instead of waiting for a debugger.
+  SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+  RecordAtPageEnd record;
+  ASSERT_NE(record.get(), nullptr);
+  // The name fills the whole field, padded with blanks that the file system drops from a name.
+  const std::string name(hostIni.begin(), hostIni.end());
+  ASSERT_LT(name.size(), sizeof(record.get()->defaultIniName));
+  memset(record.get()->defaultIniName, ' ', sizeof(record.get()->defaultIniName));
+  memcpy(record.get()->defaultIniName, name.data(), name.size());
+  plugin.Get<SetDefaultParams>("ListSetDefaultParams")(record.get());
+  EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "HOST");
+}
+
+TEST(ExportsTest, MaxFileSizeSettingDeclinesLargerFiles) {
+  test::LoadedPlugin plugin;
+  test::TempFolder folder;
+  const std::string content = "<items><item/><item/></items>";
+  const std::wstring file = folder.File(L"items.xml");
+  test::WriteFileBytes(file, content);
+  const std::string size = std::to_string(content.size());
+  struct Case {
+    std::string value;
+    bool loads;
+  };
+  const Case cases[] = {
+      {size, true},
+      {std::to_string(content.size() - 1) + " ; one byte short", false},
+      {"$10", false},
+      {"0", true},
+      {"-1", true},
+      {"not a number", true},  // the default, 100000000
+  };
+  auto load = plugin.Get<LoadW>("ListLoadW");
+  auto close = plugin.Get<CloseWindowProc>("ListCloseWindow");
+  test::ParentWindow parent;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    test::WriteFileBytes(plugin.IniPath(), "[quorin]\r\nmax-file-size=" + c.value + "\r\n");
+    std::wstring name = file;
+    HWND viewer = load(parent.Handle(), name.data(), 0);
+    EXPECT_EQ(viewer != nullptr, c.loads);
+    if (viewer != nullptr) close(viewer);
+  }
+}
+
 TEST(ExportsTest, WindowsWithoutAViewer) {
   test::LoadedPlugin plugin;
   auto searchW = plugin.Get<SearchTextW>("ListSearchTextW");
