@@ -184,12 +184,24 @@ std::wstring ClassName(HWND wnd) {
   return name;
 }
 
+// `text` in the ANSI code page, as the host hands 8-bit names and search texts over.
+std::string Ansi(const std::wstring& text) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, result.data(), length, nullptr, nullptr);
+  result.resize(result.size() - 1);
+  return result;
+}
+
 TEST(ExportsTest, LoadSearchAndCloseAViewer) {
   test::LoadedPlugin plugin;
   test::TempFolder folder;
-  const std::wstring file = folder.File(L"items.xml");
-  test::WriteFileBytes(file, "<items><item id=\"1\"><name>alpha</name></item><item id=\"2\"><name>beta</name></item></items>");
-  std::string ansiName(file.begin(), file.end());
+  // A name and a search text whose ANSI bytes differ from their UTF-16 units (0x80 is the euro sign,
+  // 0x9C the oe ligature in Windows-1252) show that the ANSI exports convert them.
+  const std::wstring file = folder.File(L"price\u20ac.xml");
+  test::WriteFileBytes(file,
+                       "<items><item id=\"1\"><name>alpha</name></item><item id=\"2\"><name>b\xC5\x93ta</name></item></items>");
+  std::string ansiName = Ansi(file);
 
   test::ParentWindow parent;
   HWND viewer = plugin.Get<LoadA>("ListLoad")(parent.Handle(), ansiName.data(), 0);
@@ -197,11 +209,13 @@ TEST(ExportsTest, LoadSearchAndCloseAViewer) {
   EXPECT_EQ(ClassName(viewer), L"QuorinViewer");
   EXPECT_EQ(GetParent(viewer), parent.Handle());
 
-  wchar_t present[] = L"beta";
+  wchar_t present[] = L"b\u0153ta";
   wchar_t absent[] = L"gamma";
+  std::string ansiPresent = Ansi(present);
   auto search = plugin.Get<SearchTextW>("ListSearchTextW");
   EXPECT_EQ(search(viewer, present, 1), 0);
   EXPECT_EQ(search(viewer, absent, 1), 1);
+  EXPECT_EQ(plugin.Get<SearchTextA>("ListSearchText")(viewer, ansiPresent.data(), 1), 0);
   EXPECT_EQ(plugin.Get<SendCommand>("ListSendCommand")(viewer, 1, 0), 0);
 
   plugin.Get<CloseWindowProc>("ListCloseWindow")(viewer);
