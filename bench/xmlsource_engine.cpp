@@ -46,23 +46,29 @@ void Throughput(benchmark::State& state, const Input& in) {
 
 void BM_BuildSourceSpans(benchmark::State& state) {
   Input& in = Document(static_cast<std::size_t>(state.range(0)));
-  TXmlSyntaxSpans syntax;
-  TXmlNodeSpans nodes;
+  std::size_t nodeSpans = 0;
+  std::size_t syntaxSpans = 0;
   for (auto _ : state) {
+    // Fresh arrays each time, as the viewer builds them after every edit.
+    TXmlSyntaxSpans syntax;
+    TXmlNodeSpans nodes;
     BuildSourceSpans(in.text, in.doc.get(), syntax, nodes);
     benchmark::DoNotOptimize(nodes.data());
+    nodeSpans = nodes.size();
+    syntaxSpans = syntax.size();
   }
-  state.counters["node_spans"] = static_cast<double>(nodes.size());
-  state.counters["syntax_spans"] = static_cast<double>(syntax.size());
+  state.counters["node_spans"] = static_cast<double>(nodeSpans);
+  state.counters["syntax_spans"] = static_cast<double>(syntaxSpans);
   Throughput(state, in);
 }
 
 void BM_BuildDisplayText(benchmark::State& state) {
   Input& in = Document(static_cast<std::size_t>(state.range(0)));
-  std::u16string display;
-  TIntegerArray toSource;
-  TIntegerArray toDisplay;
   for (auto _ : state) {
+    // Fresh results each time, as the Text tab makes them for every node it shows.
+    std::u16string display;
+    TIntegerArray toSource;
+    TIntegerArray toDisplay;
     BuildDisplayText(in.text, 0, static_cast<std::int32_t>(in.text.size()), display, toSource, toDisplay);
     benchmark::DoNotOptimize(display.data());
   }
