@@ -103,14 +103,16 @@ class RecordAtPageEnd {
   char* base_ = nullptr;
 };
 
+// A read past the record ends the program at once instead of waiting for a debugger.
+LONG WINAPI EndProgramOnFault(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
 TEST(ExportsTest, DefaultIniNameWithoutANulEndsWithItsField) {
   static_assert(sizeof(DefaultParams) == 12 + MAX_PATH, "the name field ends the record");
   test::LoadedPlugin plugin;
   test::TempFolder host;
   const std::wstring hostIni = host.File(L"wincmd.ini");
   test::WriteFileBytes(hostIni, "[quorin]\r\ndetect-string=HOST\r\n");
-  // A read past the record ends the program at once instead of waiting for a debugger.
-  SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+  SetUnhandledExceptionFilter(EndProgramOnFault);
   RecordAtPageEnd record;
   ASSERT_NE(record.get(), nullptr);
   // The name fills the whole field, padded with blanks that the file system drops from a name.
