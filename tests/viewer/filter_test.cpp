@@ -1,4 +1,7 @@
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,36 @@ TEST(CellNumber, NanAndTheLengthLimit) {
   EXPECT_FALSE(ReadCellNumber(longest + u"1", value));
   // The limit applies after trimming.
   EXPECT_TRUE(ReadCellNumber(u"  " + longest + u"  ", value));
+}
+
+TEST(CellNumber, ShortFormsReadExactlyAsTheGeneralParser) {
+  // Short numbers take a quicker road; every one must give the parser's correctly rounded value.
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int n = 0; n < 200000; ++n) {
+    std::string text = (next() % 3 == 0) ? "-" : "";
+    const int intDigits = static_cast<int>(next() % 10);
+    const int fracDigits = static_cast<int>(next() % 9);
+    for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + next() % 10);
+    if (fracDigits > 0 || intDigits == 0) {
+      text += '.';
+      for (int d = 0; d < (intDigits == 0 ? fracDigits + 1 : fracDigits); ++d) {
+        text += static_cast<char>('0' + next() % 10);
+      }
+    }
+    if (next() % 4 == 0) text += "e" + std::to_string(static_cast<int>(next() % 61) - 30);
+    double expected = 0;
+    const char* first = text.c_str();
+    std::from_chars(first, first + text.size(), expected);
+    double value = -12345;
+    ASSERT_TRUE(ReadCellNumber(std::u16string(text.begin(), text.end()), value)) << text;
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;  // -0 included
+  }
 }
 
 struct FilterCase {

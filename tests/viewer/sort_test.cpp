@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,14 +103,10 @@ TEST(SortVisibleRows, SortsOnlyTheVisibleRowsAndRestoresTheirOrder) {
   EXPECT_TRUE(none.empty());
 }
 
-TEST(SortVisibleRows, IsExactlyTheMergeSortOfAFreshComparison) {
-  // Numbers, texts and NaN mixed: the comparison is not a total order, so the result depends on
-  // the merge sort's exact steps; reading numbers once must give the same result as reading them
-  // at every comparison.
-  const TCellRows cells = OneColumn({u"b", u"10", u"NaN", u"2", u"a", u"1e1", u"x9", u"3", u"nan",
-                                     u"-1", u"B", u"", u"20", u"x10", u"1"});
-  std::vector<std::int32_t> expected = AllRows(cells);
-  std::vector<std::int32_t> temp(expected.size());
+// The plain top-down merge sort over a fresh comparison of the texts at every step.
+std::vector<std::int32_t> ReferenceSort(const TCellRows& cells, std::vector<std::int32_t> rows,
+                                        bool descending) {
+  std::vector<std::int32_t> temp(rows.size());
   auto mergeSort = [&](auto&& self, std::int64_t lo, std::int64_t hi) -> void {
     if (lo >= hi) return;
     const std::int64_t mid = (lo + hi) / 2;
@@ -117,21 +114,56 @@ TEST(SortVisibleRows, IsExactlyTheMergeSortOfAFreshComparison) {
     self(self, mid + 1, hi);
     std::int64_t i = lo, j = mid + 1, k = lo;
     while (i <= mid && j <= hi) {
-      if (-CompareCellValues(cells[expected[i]][0], cells[expected[j]][0]) > 0) {
-        temp[k++] = expected[j++];
+      const int r = CompareCellValues(cells[rows[i]][0], cells[rows[j]][0]);
+      if ((descending ? -r : r) > 0) {
+        temp[k++] = rows[j++];
       } else {
-        temp[k++] = expected[i++];
+        temp[k++] = rows[i++];
       }
     }
-    while (i <= mid) temp[k++] = expected[i++];
-    while (j <= hi) temp[k++] = expected[j++];
-    for (k = lo; k <= hi; ++k) expected[k] = temp[k];
+    while (i <= mid) temp[k++] = rows[i++];
+    while (j <= hi) temp[k++] = rows[j++];
+    for (k = lo; k <= hi; ++k) rows[k] = temp[k];
   };
-  mergeSort(mergeSort, 0, static_cast<std::int64_t>(expected.size()) - 1);
+  mergeSort(mergeSort, 0, static_cast<std::int64_t>(rows.size()) - 1);
+  return rows;
+}
 
+TEST(SortVisibleRows, IsExactlyTheMergeSortOfAFreshComparison) {
+  // Numbers, texts and NaN mixed: the comparison is not a total order, so the result depends on
+  // the merge sort's exact steps; reading numbers once must give the same result as reading them
+  // at every comparison.
+  const TCellRows cells = OneColumn({u"b", u"10", u"NaN", u"2", u"a", u"1e1", u"x9", u"3", u"nan",
+                                     u"-1", u"B", u"", u"20", u"x10", u"1"});
   std::vector<std::int32_t> rows = AllRows(cells);
   SortVisibleRows(rows, cells, 0, true);
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(rows, ReferenceSort(cells, AllRows(cells), true));
+}
+
+TEST(SortVisibleRows, AColumnOfNumbersGivesTheMergeSortsOrder) {
+  // Many ties, both zeros, infinities, negative values and forms that read alike: the quicker
+  // sort of an all-number column must give exactly the merge sort's order, both ways, from any
+  // starting order.
+  const std::vector<std::u16string> forms = {u"0",    u"-0",  u"0.0", u"1",    u"1.0", u"1e0",
+                                             u"-1",   u"2.5", u"-2.5", u"inf", u"-inf", u"1e308",
+                                             u"-1e-308", u"4e-320", u"123456789012345678", u" 7 "};
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back(forms[next() % forms.size()]);
+  const TCellRows cells = OneColumn(texts);
+  std::vector<std::int32_t> start = AllRows(cells);
+  for (std::size_t i = start.size() - 1; i > 0; --i) std::swap(start[i], start[next() % (i + 1)]);
+  for (const bool descending : {false, true}) {
+    std::vector<std::int32_t> rows = start;
+    SortVisibleRows(rows, cells, 0, descending);
+    EXPECT_EQ(rows, ReferenceSort(cells, start, descending)) << descending;
+  }
 }
 
 TEST(StepSortState, CyclesAscendingDescendingOff) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "viewer/core/CellPrefetch.h"
 #include "viewer/core/FilterNumber.h"
 #include "viewer/core/GridText.h"
 
@@ -91,6 +92,9 @@ std::vector<std::int32_t> FilterRows(const TCellRows& cells,
   std::vector<std::int32_t> rows;
   rows.reserve(cells.size());
   for (std::size_t r = 0; r < cells.size(); ++r) {
+    if (!active.empty() && r + kCellPrefetchDistance < cells.size()) {
+      PrefetchCells(cells[r + kCellPrefetchDistance]);
+    }
     const TCellRow& row = cells[r];
     bool passes = true;
     for (const ActiveFilter& f : active) {

@@ -1,6 +1,8 @@
 #include "viewer/core/FilterNumber.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +46,51 @@ bool MagnitudeAboveOne(const char* mantissa, std::size_t mantissaLength, long lo
     if (!afterPoint) ++place;
   }
   return place + exponent > 0;
+}
+
+// The common short forms without the general parser: at most 15 mantissa digits (so the digits
+// are exact in a double) and a decimal exponent within 22 (so is its power of ten). One IEEE
+// multiplication or division then rounds correctly, which is exactly what the parser gives
+// (Clinger's fast path). Where the compiler keeps wider intermediates, only exact integers qualify.
+bool ReadShortDecimal(const char* mantissa, std::size_t length, long long exponent, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxDigits = 15;
+  constexpr long long kMaxPower = 22;
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  long long fractionDigits = 0;
+  bool afterPoint = false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (mantissa[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (++digitCount > kMaxDigits) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(mantissa[i] - '0');
+    if (afterPoint) ++fractionDigits;
+  }
+  const long long power = exponent - fractionDigits;
+  const auto exact = static_cast<double>(digits);
+  if (power == 0) {
+    value = exact;
+    return true;
+  }
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  if (power > 0 && power <= kMaxPower) {
+    value = exact * kPowersOfTen[power];
+    return true;
+  }
+  if (power < 0 && -power <= kMaxPower) {
+    value = exact / kPowersOfTen[-power];
+    return true;
+  }
+#else
+  (void)kPowersOfTen;
+  (void)kMaxPower;
+#endif
+  return false;
 }
 
 }  // namespace
@@ -108,6 +155,11 @@ bool ReadCellNumber(std::u16string_view text, double& value) {
     if (negativeExponent) exponent = -exponent;
   }
   if (i != length) return false;
+
+  if (ReadShortDecimal(buffer + pos, mantissaEnd - pos, exponent, value)) {
+    if (negative) value = -value;
+    return true;
+  }
 
   // from_chars takes no '+', and reads the rest exactly as validated above.
   const char* first = buffer[0] == '+' ? buffer + 1 : buffer;

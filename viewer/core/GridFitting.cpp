@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer/core/CellPrefetch.h"
 #include "viewer/core/DecimalAlign.h"
 
 namespace quorin {
@@ -94,6 +95,7 @@ TColumnFitResult FitColumns(const std::vector<std::int32_t>& currentWidths,
     }
     if (!aligned.empty()) {
       for (std::size_t k = 0; k < visibleRows.size(); ++k) {
+        PrefetchVisibleRow(cells, visibleRows, k);
         if (sampled[k]) continue;
         for (const std::size_t i : aligned) {
           if (result.decimalAligned[i]) pass.MeasureCell(i, visibleRows[k], false);

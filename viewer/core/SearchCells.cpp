@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer/core/CellPrefetch.h"
 #include "viewer/core/GridText.h"
 
 namespace quorin {
@@ -125,6 +126,7 @@ TGridSearchResult SearchGridCells(TGridSearchState& state, std::u16string_view t
   std::int64_t i = state.row;
   std::int64_t c = state.col;
   while (i >= 0 && i < rowCount) {
+    if (!back) PrefetchVisibleRow(cells, visibleRows, static_cast<std::size_t>(i));
     const std::int32_t modelRow = visibleRows[static_cast<std::size_t>(i)];
     const bool rowValid = modelRow >= 0 && static_cast<std::size_t>(modelRow) < cells.size();
     const auto rowLength = rowValid ? static_cast<std::int64_t>(cells[modelRow].size()) : 0;

@@ -1,19 +1,22 @@
 #include "viewer/core/SortRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "viewer/core/CellPrefetch.h"
 #include "viewer/core/FilterNumber.h"
 #include "viewer/core/GridText.h"
 
 namespace quorin {
 namespace {
 
-// One entry per visible row: its model row and its cell read once.
+// One entry per visible row: its model row and its cell's number, read once. Kept small, since
+// the merge sort moves these; the text is looked up in the model only when it is compared.
 struct SortKey {
+  double value;
   std::int32_t row;
   bool isNumber;
-  double value;
-  std::u16string_view text;
 };
 
 int CompareNumbers(double a, double b) {
@@ -27,41 +30,54 @@ int CompareTexts(std::u16string_view a, std::u16string_view b, LocaleCompareFunc
   return answer - 2;
 }
 
+std::u16string_view CellText(const TCellRows& cells, std::int32_t row, std::int32_t col) {
+  if (row < 0 || static_cast<std::size_t>(row) >= cells.size()) return {};
+  const TCellRow& cellRow = cells[static_cast<std::size_t>(row)];
+  if (static_cast<std::size_t>(col) >= cellRow.size()) return {};
+  return cellRow[static_cast<std::size_t>(col)];
+}
+
 class RowSorter {
  public:
-  RowSorter(std::vector<SortKey>& keys, bool descending, LocaleCompareFunction compare)
-      : keys_(keys), temp_(keys.size()), descending_(descending), compare_(compare) {}
+  RowSorter(std::vector<SortKey>& keys, const TCellRows& cells, std::int32_t col, bool descending,
+            LocaleCompareFunction compare)
+      : keys_(keys), temp_(keys), cells_(cells), col_(col), descending_(descending), compare_(compare) {}
 
-  void Sort() { MergeSort(0, static_cast<std::int64_t>(keys_.size()) - 1); }
+  void Sort() { SplitMerge(keys_.data(), temp_.data(), 0, static_cast<std::int64_t>(keys_.size()) - 1); }
 
  private:
   int CompareRows(const SortKey& a, const SortKey& b) const {
-    const int r = (a.isNumber && b.isNumber) ? CompareNumbers(a.value, b.value)
-                                             : CompareTexts(a.text, b.text, compare_);
+    const int r = (a.isNumber && b.isNumber)
+                      ? CompareNumbers(a.value, b.value)
+                      : CompareTexts(CellText(cells_, a.row, col_), CellText(cells_, b.row, col_), compare_);
     return descending_ ? -r : r;
   }
 
-  // Recursion depth is the logarithm of the row count, not the document's depth.
-  void MergeSort(std::int64_t lo, std::int64_t hi) {
+  // The top-down merge sort with the halves [lo, mid] and [mid + 1, hi]. Both arrays hold the same
+  // entries of the range on entry; the halves are sorted into `in` and merged into `out`, so no
+  // entry is copied back. Recursion depth is the logarithm of the row count.
+  void SplitMerge(SortKey* out, SortKey* in, std::int64_t lo, std::int64_t hi) const {
     if (lo >= hi) return;
     const std::int64_t mid = (lo + hi) / 2;
-    MergeSort(lo, mid);
-    MergeSort(mid + 1, hi);
+    SplitMerge(in, out, lo, mid);
+    SplitMerge(in, out, mid + 1, hi);
     std::int64_t i = lo, j = mid + 1, k = lo;
     while (i <= mid && j <= hi) {
-      if (CompareRows(keys_[i], keys_[j]) > 0) {
-        temp_[k++] = keys_[j++];
+      // On a tie the left entry goes first: the sort is stable.
+      if (CompareRows(in[i], in[j]) > 0) {
+        out[k++] = in[j++];
       } else {
-        temp_[k++] = keys_[i++];
+        out[k++] = in[i++];
       }
     }
-    while (i <= mid) temp_[k++] = keys_[i++];
-    while (j <= hi) temp_[k++] = keys_[j++];
-    for (k = lo; k <= hi; ++k) keys_[k] = temp_[k];
+    while (i <= mid) out[k++] = in[i++];
+    while (j <= hi) out[k++] = in[j++];
   }
 
   std::vector<SortKey>& keys_;
   std::vector<SortKey> temp_;
+  const TCellRows& cells_;
+  std::int32_t col_;
   bool descending_;
   LocaleCompareFunction compare_;
 };
@@ -85,6 +101,50 @@ void MergeSortByIndex(std::vector<std::int32_t>& rows, std::vector<std::int32_t>
   for (k = lo; k <= hi; ++k) rows[k] = temp[k];
 }
 
+// Whether every key is a number other than NaN. Then the comparison is a strict weak order, for
+// which every stable sort gives the one same result as the merge sort: the values in order, equal
+// values in their current order.
+bool AllOrderedNumbers(const std::vector<SortKey>& keys) {
+  for (const SortKey& key : keys) {
+    if (!key.isNumber || std::isnan(key.value)) return false;
+  }
+  return true;
+}
+
+// A double's order as an unsigned integer; -0 and 0 compare equal, so they get one key.
+std::uint64_t OrderBits(double value, bool descending) {
+  if (value == 0) value = 0;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  constexpr std::uint64_t kSign = 1ull << 63;
+  bits = (bits & kSign) != 0 ? ~bits : (bits | kSign);
+  return descending ? ~bits : bits;
+}
+
+// Stable LSD radix sort of the keys by value, 16 bits of the order bits per pass; a pass in which
+// every key has the same digit is skipped. The digits are taken afresh from the values, so the
+// sort needs no memory beyond one scratch array of keys.
+void RadixSortByValue(std::vector<SortKey>& keys, bool descending) {
+  std::vector<SortKey> scratch(keys.size());
+  std::vector<std::size_t> counts(1u << 16);
+  auto digit = [descending](const SortKey& key, int shift) {
+    return static_cast<std::size_t>((OrderBits(key.value, descending) >> shift) & 0xFFFF);
+  };
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const SortKey& key : keys) ++counts[digit(key, shift)];
+    if (counts[digit(keys[0], shift)] == keys.size()) continue;
+    std::size_t start = 0;
+    for (std::size_t& c : counts) {
+      const std::size_t n = c;
+      c = start;
+      start += n;
+    }
+    for (const SortKey& key : keys) scratch[counts[digit(key, shift)]++] = key;
+    keys.swap(scratch);
+  }
+}
+
 }  // namespace
 
 int CompareCellValues(std::u16string_view a, std::u16string_view b,
@@ -99,16 +159,18 @@ void SortVisibleRows(std::vector<std::int32_t>& visibleRows, const TCellRows& ce
   if (col < 0 || visibleRows.size() < 2) return;
   std::vector<SortKey> keys;
   keys.reserve(visibleRows.size());
-  for (const std::int32_t row : visibleRows) {
-    SortKey key{row, false, 0, {}};
-    if (row >= 0 && static_cast<std::size_t>(row) < cells.size() &&
-        static_cast<std::size_t>(col) < cells[row].size()) {
-      key.text = cells[row][col];
-    }
-    key.isNumber = ReadCellNumber(key.text, key.value);
+  for (std::size_t i = 0; i < visibleRows.size(); ++i) {
+    PrefetchVisibleRow(cells, visibleRows, i);
+    const std::int32_t row = visibleRows[i];
+    SortKey key{0, row, false};
+    key.isNumber = ReadCellNumber(CellText(cells, row, col), key.value);
     keys.push_back(key);
   }
-  RowSorter(keys, descending, localeCompare).Sort();
+  if (AllOrderedNumbers(keys)) {
+    RadixSortByValue(keys, descending);
+  } else {
+    RowSorter(keys, cells, col, descending, localeCompare).Sort();
+  }
   for (std::size_t i = 0; i < keys.size(); ++i) visibleRows[i] = keys[i].row;
 }
 

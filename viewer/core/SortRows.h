@@ -20,7 +20,8 @@ int CompareCellValues(std::u16string_view a, std::u16string_view b,
 // Stable top-down merge sort of `visibleRows` (model row indexes) by the cells of column `col`,
 // descending by negating each comparison, so ties keep their current order in both directions.
 // Fewer than two rows, or a negative column, change nothing. Each cell's number is read once per
-// sort; the order is exactly that of comparing the texts afresh each time.
+// sort; the order is exactly that of comparing the texts afresh each time. A column of numbers
+// only (no NaN) takes a stable radix sort by value, which gives that same order.
 void SortVisibleRows(std::vector<std::int32_t>& visibleRows, const TCellRows& cells,
                      std::int32_t col, bool descending,
                      LocaleCompareFunction localeCompare = LocaleCompareStrings);

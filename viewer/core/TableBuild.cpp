@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "viewer/core/CellPrefetch.h"
 #include "viewer/core/FlatTable.h"
 #include "viewer/core/NodeHelpers.h"
 
@@ -42,18 +43,60 @@ bool HasBlankTextContent(const Node* element) {
 // The column keys in first-seen order, with a look-up by equal key.
 class KeyList {
  public:
+  // Rows mostly repeat the keys of the rows before them in the same order, so each key is first
+  // compared with the one that followed the previous key; only a surprise costs a hash look-up.
+  void StartRow() { next_ = 0; }
   void Add(const std::u16string& key) {
-    // Most keys repeat in every row: look up first, so only a new key costs an allocation.
-    if (index_.find(key) != index_.end()) return;
+    if (next_ < keys_.size() && keys_[next_] == key) {
+      ++next_;
+      return;
+    }
+    const auto found = index_.find(key);
+    if (found != index_.end()) {
+      next_ = found->second + 1;
+      return;
+    }
     index_.emplace(key, keys_.size());
     keys_.push_back(key);
+    next_ = keys_.size();
   }
   std::vector<std::u16string>& keys() { return keys_; }
+  void Clear() {
+    keys_.clear();
+    index_.clear();
+    next_ = 0;
+  }
 
  private:
   std::vector<std::u16string> keys_;
   std::unordered_map<std::u16string, std::size_t> index_;
+  std::size_t next_ = 0;
 };
+
+// The keys of one row: "@" + each attribute; for each child element, its name, or its name +
+// ".@" + each attribute when it has attributes and blank text.
+void CollectRowKeys(const Node* row, KeyList& keys, std::u16string& key) {
+  keys.StartRow();
+  for (std::size_t i = 0; i < row->AttributeCount(); ++i) {
+    key.assign(u"@");
+    key.append(row->AttributeAt(i)->Name());
+    keys.Add(key);
+  }
+  for (const Node* e = row->FirstChild(); e != nullptr; e = e->NextSibling()) {
+    if (!IsElement(e)) continue;
+    if (e->HasAttributes() && HasBlankTextContent(e)) {
+      for (std::size_t i = 0; i < e->AttributeCount(); ++i) {
+        key.assign(e->Name());
+        key.append(u".@");
+        key.append(e->AttributeAt(i)->Name());
+        keys.Add(key);
+      }
+    } else {
+      key.assign(e->Name());
+      keys.Add(key);
+    }
+  }
+}
 
 // A key parsed once for the whole table: which node of a row its cell comes from.
 struct CellRule {
@@ -119,45 +162,26 @@ void FillKeyValueLayout(const Node* node, TTableModel& model) {
 
 TTableModel BuildPlainTableModel(const xml::Node* node, std::u16string_view sameNameFilter) {
   TTableModel model;
+  // One walk counts the candidates, checks their names and collects the keys, which only a table
+  // needs: once the names differ (and no name is given), the walk can stop.
   std::size_t candidates = 0;
   bool oneName = true;
   std::u16string_view firstName;
-  for (const Node* c = node->FirstChild(); c != nullptr; c = c->NextSibling()) {
-    if (!IsCandidate(c, sameNameFilter)) continue;
+  KeyList keys;
+  std::u16string key;  // reused, so a row costs no allocation
+  for (const Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
+    PrefetchNode(r->NextSibling());
+    if (!IsCandidate(r, sameNameFilter)) continue;
     if (candidates++ == 0) {
-      firstName = c->Name();
-    } else if (c->Name() != firstName) {
+      firstName = r->Name();
+    } else if (r->Name() != firstName) {
       oneName = false;
+      if (sameNameFilter.empty()) break;
     }
+    CollectRowKeys(r, keys, key);
   }
   const bool formsTable = !sameNameFilter.empty() || (candidates >= 2 && oneName);
-
-  KeyList keys;
-  if (formsTable) {
-    std::u16string key;
-    for (const Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
-      if (!IsCandidate(r, sameNameFilter)) continue;
-      for (std::size_t i = 0; i < r->AttributeCount(); ++i) {
-        key.assign(u"@");
-        key.append(r->AttributeAt(i)->Name());
-        keys.Add(key);
-      }
-      for (const Node* e = r->FirstChild(); e != nullptr; e = e->NextSibling()) {
-        if (!IsElement(e)) continue;
-        if (e->HasAttributes() && HasBlankTextContent(e)) {
-          for (std::size_t i = 0; i < e->AttributeCount(); ++i) {
-            key.assign(e->Name());
-            key.append(u".@");
-            key.append(e->AttributeAt(i)->Name());
-            keys.Add(key);
-          }
-        } else {
-          key.assign(e->Name());
-          keys.Add(key);
-        }
-      }
-    }
-  }
+  if (!formsTable) keys.Clear();
 
   if (keys.keys().empty()) {
     model.viewMode = sameNameFilter.empty() ? kViewModeSingle : kViewModeSame;
@@ -175,6 +199,7 @@ TTableModel BuildPlainTableModel(const xml::Node* node, std::u16string_view same
   model.cellRefs.reserve(candidates);
   model.rowNodes.reserve(candidates);
   for (Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
+    PrefetchNode(r->NextSibling());
     if (!IsCandidate(r, sameNameFilter)) continue;
     model.rowNodes.push_back(r);
     TCellRow& cells = model.cells.emplace_back(rules.size());
