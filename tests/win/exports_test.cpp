@@ -112,7 +112,7 @@ TEST(ExportsTest, DefaultIniNameWithoutANulEndsWithItsField) {
   test::TempFolder host;
   const std::wstring hostIni = host.File(L"wincmd.ini");
   test::WriteFileBytes(hostIni, "[quorin]\r\ndetect-string=HOST\r\n");
-  SetUnhandledExceptionFilter(EndProgramOnFault);
+  const LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(EndProgramOnFault);
   RecordAtPageEnd record;
   ASSERT_NE(record.get(), nullptr);
   // The name fills the whole field, padded with blanks that the file system drops from a name.
@@ -121,6 +121,7 @@ TEST(ExportsTest, DefaultIniNameWithoutANulEndsWithItsField) {
   memset(record.get()->defaultIniName, ' ', sizeof(record.get()->defaultIniName));
   memcpy(record.get()->defaultIniName, name.data(), name.size());
   plugin.Get<SetDefaultParams>("ListSetDefaultParams")(record.get());
+  SetUnhandledExceptionFilter(previousFilter);
   EXPECT_EQ(std::string(DetectString(plugin, 100).c_str()), "HOST");
 }
 
