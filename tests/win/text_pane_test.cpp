@@ -270,6 +270,37 @@ TEST(TextPane, OnlyTheLinesInViewAreColouredAndAScrollRecoloursLater) {
   EXPECT_FALSE(KillTimer(v.FMainWnd, kColorizeTimerId));
 }
 
+TEST(TextPane, AViewStartingInsideATagAfterAValueLeavesThatTagUncoloured) {
+  std::string xml = "<r><a\n";
+  for (int i = 0; i < 300; ++i) xml += "  k" + std::to_string(i) + "=\"" + std::to_string(i) + "\"\n";
+  xml += ">t</a></r>";
+  TextViewer viewer(xml);
+  TXmlViewer& v = *viewer;
+  const HWND text = viewer.Text();
+  ShowNode(v, v.FDoc->Root());
+  EXPECT_EQ(LookAt(text, PosOf(text, u"<a")).color, 0x800000u);
+  EXPECT_EQ(LookAt(text, PosOf(text, u"k1=")).color, 0x800000u);
+
+  // The last lines in view: the tag's end and what follows it are in view too.
+  SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
+  const int firstLine = static_cast<int>(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0));
+  ASSERT_GT(firstLine, 200);
+  ASSERT_LT(firstLine, 290);
+  SendMessageW(v.FMainWnd, WM_TIMER, kColorizeTimerId, 0);
+
+  // The step back stops at the string before the first line in view: the tag's colour is not
+  // applied there, the strings and everything after the tag are coloured.
+  const std::string number = std::to_string(firstLine + 8);  // line 2 holds k0
+  std::u16string name(number.begin(), number.end());
+  name.insert(name.begin(), u'k');
+  name.push_back(u'=');
+  const int at = PosOf(text, name);
+  EXPECT_EQ(LookAt(text, at).color, 0x000000u);
+  EXPECT_EQ(LookAt(text, at + static_cast<int>(name.size())).color, 0x008000u);
+  EXPECT_EQ(LookAt(text, PosOf(text, u">t<") + 1).color, 0x808000u);
+  EXPECT_EQ(LookAt(text, PosOf(text, u"</a>")).color, 0x800000u);
+}
+
 TEST(TextPane, AHiddenTextTabIsRefreshedWhenShown) {
   EditingViewer viewer(kDoc, false);  // opens on the Grid tab
   TXmlViewer& v = *viewer;
