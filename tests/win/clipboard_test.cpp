@@ -2,8 +2,6 @@
 // and showing grid columns.
 #include <gtest/gtest.h>
 
-#include <richedit.h>
-
 #include <string>
 #include <vector>
 
