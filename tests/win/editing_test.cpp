@@ -54,6 +54,20 @@ TEST(CellEdit, CommitRewritesOnlyTheValueAndSaveWritesIt) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(editor, GWL_STYLE));
   EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL), static_cast<DWORD>(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL));
   EXPECT_EQ(WindowText(editor), u"fig & co");  // the node's value, not escaped
+  // Over the cell: the column's edges, the row's label top and bottom.
+  RECT column{};
+  ASSERT_TRUE(v.GetColumnRect(kNameCol, column));
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageW(v.FListWnd, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label));
+  RECT placed{};
+  GetWindowRect(editor, &placed);
+  MapWindowPoints(nullptr, v.FListWnd, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, column.left);
+  EXPECT_EQ(placed.right, column.right);
+  EXPECT_EQ(placed.top, label.top);
+  EXPECT_EQ(placed.bottom, label.bottom);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(editor, WM_GETFONT, 0, 0)), v.FFont.get());
   EXPECT_EQ(GetFocus(), editor);
   DWORD selStart = 0, selEnd = 0;
   SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
