@@ -190,6 +190,11 @@ TEST(GridSort, ToggleStepsAscendingDescendingOff) {
   EXPECT_EQ(ColumnTexts(v, 1), (std::vector<std::wstring>{L"Apple", L"apple pie", L"fig", L"pear"}));
   v.ToggleSortColumn(7);  // no such column
   EXPECT_EQ(v.FSortColumn, 1);
+  // A new table starts in document order.
+  v.RebuildTableForSelection();
+  EXPECT_EQ(v.FSortColumn, -1);
+  EXPECT_FALSE(v.FSortDescending);
+  EXPECT_EQ(ColumnTexts(v, 1), (std::vector<std::wstring>{L"pear", L"Apple", L"fig", L"apple pie"}));
 }
 
 TEST(GridSearch, FindsSelectsAndBeepsWhenNothingIsLeft) {
@@ -252,7 +257,14 @@ TEST(GridGeometry, HitTestsAndScrollingIntoView) {
   v.HitTestCell(point);
   EXPECT_EQ(v.FCurCol, 1);
   SendMessageW(v.FListWnd, LVM_SETCOLUMNWIDTH, 0, 250);
+  SendMessageW(v.FListWnd, LVM_SETCOLUMNWIDTH, 1, 20);
+  SendMessageW(v.FListWnd, LVM_SETCOLUMNWIDTH, 2, 20);
   v.InvalidateColumnGeometry();
+  // Right of the last column no column holds the point: the current column stays.
+  point = POINT{400, (item.top + item.bottom) / 2};
+  ClientToScreen(v.FListWnd, &point);
+  v.HitTestCell(point);
+  EXPECT_EQ(v.FCurCol, 1);
 
   // Wider than the list, so that the list can scroll it to its left edge.
   SendMessageW(v.FListWnd, LVM_SETCOLUMNWIDTH, 2, 1000);
