@@ -32,9 +32,11 @@ run_fuzzers() {
   local seconds=${QUORIN_FUZZ_SECONDS:-10} target status=0
   for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
-    mkdir -p "build/fuzz/corpus/$(basename "$target")"
+    mkdir -p "build/fuzz/corpus/$(basename "$target")" build/fuzz/artifacts
     echo "-- $(basename "$target") for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=1 "build/fuzz/corpus/$(basename "$target")" \
+    # A crash's input is kept in build/fuzz/artifacts, not in the checkout.
+    "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
+      "build/fuzz/corpus/$(basename "$target")" \
       2>&1 | tail -n 12 || status=1
   done
   return $status
