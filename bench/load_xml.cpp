@@ -1,5 +1,6 @@
 // Loading a file as the viewer's constructor does: the bytes decoded and parsed into the DOM, then the
-// file decoded a second time into the source text, piece by piece as LoadSourceText reads it. The
+// file decoded a second time into the source text, piece by piece as LoadSourceText reads it (UTF-8,
+// UTF-16 and, in the single-byte stand-in code page, ANSI files). The
 // file is held in memory and "read" by copying, so the figures are those of the portable path
 // (decode, parse, second decode), not of the disk.
 //
@@ -22,6 +23,7 @@
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
+#include "viewer/platform/AnsiCodePage.h"
 #include "xml/Utf.h"
 
 namespace {
@@ -61,7 +63,7 @@ void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 namespace quorin {
 namespace {
 
-enum class FileKind { Utf8, Utf16LeWithBom };
+enum class FileKind { Utf8, Utf16LeWithBom, Ansi };
 
 // The generated document, as the bytes of a file in the given encoding (made once per size).
 const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
@@ -71,6 +73,16 @@ const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
     std::string utf8 = GenerateXmlDocument(approxBytes);
     if (kind == FileKind::Utf8) {
       bytes = std::move(utf8);
+    } else if (kind == FileKind::Ansi) {
+      // The same document with every character the code page lacks replaced by '?'.
+      std::u16string text = xml::Utf8ToUtf16(utf8);
+      TXmlEncodingInfo info;
+      info.Encoding = std::u16string(kEncodingAnsi);
+      std::string one;
+      for (char16_t& unit : text) {
+        if (unit >= 0x80 && !EncodeTextForSave(std::u16string_view(&unit, 1), info, one)) unit = u'?';
+      }
+      EncodeTextForSave(text, info, bytes);
     } else {
       TXmlEncodingInfo info;
       std::string ignored;
@@ -83,18 +95,30 @@ const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
   return bytes;
 }
 
-// The source text as LoadSourceText reads it: pieces of the file through one read buffer.
+constexpr std::size_t kPiece = 1u << 20;  // as LoadSourceText reads
+
+// The source text as LoadSourceText reads it: pieces of the file through one read buffer, and for a
+// file in the (single-byte) ANSI code page a second pass of pieces after the decoder is gone.
 std::u16string ReadSourceText(const std::string& file) {
-  constexpr std::size_t kPiece = 1u << 20;  // as LoadSourceText reads
-  SourceTextDecoder decoder(file.size());
   std::string buffer(std::min(file.size(), kPiece), '\0');
+  {
+    SourceTextDecoder decoder(file.size());
+    bool decodable = true;
+    for (std::size_t at = 0; at < file.size() && decodable; at += buffer.size()) {
+      const std::size_t count = std::min(buffer.size(), file.size() - at);
+      file.copy(buffer.data(), count, at);
+      decodable = decoder.Feed(std::string_view(buffer.data(), count));
+    }
+    std::u16string text;
+    if (decodable && decoder.Finish(text)) return text;
+  }
+  std::u16string text;
+  text.reserve(file.size());
   for (std::size_t at = 0; at < file.size(); at += buffer.size()) {
     const std::size_t count = std::min(buffer.size(), file.size() - at);
     file.copy(buffer.data(), count, at);
-    if (!decoder.Feed(std::string_view(buffer.data(), count))) return DecodeXmlFileBytes(file);
+    text += AnsiCodePageToUtf16(std::string_view(buffer.data(), count));
   }
-  std::u16string text;
-  if (!decoder.Finish(text)) return DecodeXmlFileBytes(file);
   return text;
 }
 
@@ -136,9 +160,11 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
 
 void BM_LoadUtf8(benchmark::State& state) { LoadBothWays(state, FileKind::Utf8); }
 void BM_LoadUtf16(benchmark::State& state) { LoadBothWays(state, FileKind::Utf16LeWithBom); }
+void BM_LoadAnsi(benchmark::State& state) { LoadBothWays(state, FileKind::Ansi); }
 
 BENCHMARK(BM_LoadUtf8)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUtf16)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAnsi)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorin

@@ -105,6 +105,8 @@ TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
   std::string utf16Bytes;
   ASSERT_TRUE(EncodeTextForSave(FromWide(L"<doc>") + std::u16string(3u << 20, u'\u00E9') + FromWide(L"</doc>"),
                                 utf16be, utf16Bytes));
+  std::string ansiBody;
+  while (ansiBody.size() < (3u << 20)) ansiBody += "<r a='\xE9'>\x80 \x9C\xFF text</r>\r\n";
   struct Case {
     const char* name;
     std::string bytes;
@@ -114,8 +116,9 @@ TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
       {"utf-8", utf8, u"UTF-8"},
       {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, u"UTF-8"},
       {"utf-16be with mark and odd byte", utf16Bytes + "x", u"UTF-16BE"},
-      // Only the last bytes show that this is no UTF-8: the text is read again whole.
+      // Only the last bytes show that this is no UTF-8: the text is read again from the start.
       {"ansi", "<doc>" + std::string(3u << 20, 'x') + "\xE9</doc>", u"ANSI"},
+      {"ansi with high bytes throughout", "<doc>" + ansiBody + "</doc>", u"ANSI"},
   };
   TempFolder folder;
   for (const Case& c : cases) {

@@ -13,9 +13,8 @@ class SourceTextDecoder {
   // `fileSize` (the number of bytes that will be fed) lets the text be reserved once.
   explicit SourceTextDecoder(std::size_t fileSize) : fileSize_(fileSize) {}
 
-  // Takes the next piece of the file. False once the file proves to be in the ANSI code page, whose
-  // multi-byte forms cannot be cut safely: the caller then decodes the whole file with
-  // DecodeXmlFileBytes.
+  // Takes the next piece of the file. False once the file proves to be in the ANSI code page: what was
+  // decoded so far was read as UTF-8, so the caller reads the file again from the start as ANSI.
   bool Feed(std::string_view piece);
 
   // After the last piece: the decoded text, or false as for `Feed`.

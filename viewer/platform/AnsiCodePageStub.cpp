@@ -32,6 +32,8 @@ bool UnitToByte(char16_t unit, char& out) {
 
 }  // namespace
 
+bool AnsiCodePageIsSingleByte() { return true; }
+
 std::u16string AnsiCodePageToUtf16(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));

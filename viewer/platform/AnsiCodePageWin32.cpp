@@ -15,6 +15,11 @@ int CheckedLength(std::size_t size) {
 
 }  // namespace
 
+bool AnsiCodePageIsSingleByte() {
+  CPINFO info;
+  return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+}
+
 std::u16string AnsiCodePageToUtf16(std::string_view bytes) {
   const int byteCount = CheckedLength(bytes.size());
   std::u16string text;

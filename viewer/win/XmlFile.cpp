@@ -6,6 +6,7 @@
 
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlLoad.h"
+#include "viewer/platform/AnsiCodePage.h"
 #include "viewer/win/WideString.h"
 
 namespace quorin {
@@ -104,8 +105,33 @@ bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
   return true;
 }
 
+// A file in the ANSI code page read again from the start. A single-byte code page converts piece by
+// piece; any other one needs the whole file at once, since a piece could end inside a character. The
+// text is the ANSI conversion itself: it has no unpaired surrogates, so a trip through UTF-8 would
+// give it back unchanged.
+bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text) {
+  text.clear();
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
+  if (!AnsiCodePageIsSingleByte()) {
+    std::string bytes;
+    if (!ReadWholeFile(file, size, bytes)) return false;
+    text = AnsiCodePageToUtf16(bytes);
+    return true;
+  }
+  text.reserve(size);
+  std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t count = size - done < piece.size() ? size - done : piece.size();
+    if (!ReadExactly(file, piece.data(), count)) return false;
+    text += AnsiCodePageToUtf16(std::string_view(piece.data(), count));
+    done += count;
+  }
+  return true;
+}
+
 // The source text read piece by piece, so that the file's bytes and its text are not held whole at
-// once; a file in the ANSI code page is read again from the start and decoded whole.
+// once.
 bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
   {
     SourceTextDecoder decoder(size);
@@ -118,14 +144,8 @@ bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
       done += count;
     }
     if (decodable && decoder.Finish(text)) return true;
-  }  // the decoder's partial text is released before the whole file is read
-  text.clear();
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
-  std::string bytes;
-  if (!ReadWholeFile(file, size, bytes)) return false;
-  text = DecodeXmlFileBytes(std::move(bytes));
-  return true;
+  }  // the decoder's partial text is released before the file is read again
+  return ReadAnsiSourceText(file, size, text);
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
