@@ -4,30 +4,13 @@
 #include "xml/CharClass.h"
 #include "xml/Parser.h"
 #include "xml/TreeBuilder.h"
+#include "xml/Utf.h"
 
 namespace xml::detail {
 
 using chars::Is;
 
 namespace {
-
-void AppendUtf8(std::string& out, std::int32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 bool IsAsciiAlpha(uc c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(uc c) { return c >= '0' && c <= '9'; }
@@ -414,7 +397,7 @@ void Parser::ParseEntityValue(const uc*& p, std::string& out) {
     if (c == '%') Fail(p, "parameter entity references are not allowed inside declarations of the internal subset");
     if (c == '&') {
       if (p + 1 < lim_ && p[1] == '#') {
-        AppendUtf8(out, ParseCharRef(p));
+        AppendUtf8(out, static_cast<char32_t>(ParseCharRef(p)));
       } else {
         const uc* s = p;
         ParseEntityRefName(p);  // kept as written: expanded where the entity is used

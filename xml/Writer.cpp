@@ -3,26 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "xml/Utf.h"
+
 namespace xml {
 namespace {
-
-void AppendCodePoint(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 void AppendReference(std::string& out, std::uint32_t c) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -95,7 +79,7 @@ class Writer {
           continue;
         }
       }
-      AppendCodePoint(out_, c);
+      AppendUtf8(out_, c);
     }
   }
 
