@@ -58,6 +58,14 @@ int ClientWidth(HWND wnd) {
 
 class ViewerWindowTest : public ::testing::Test {
  protected:
+  // The context menus pick their target by the window under a screen point: this viewer stays above
+  // the windows of test programs running beside this one on the same display.
+  void SetUp() override { SetTopmost(HWND_TOPMOST); }
+  void TearDown() override { SetTopmost(HWND_NOTOPMOST); }
+  void SetTopmost(HWND order) {
+    SetWindowPos(viewer_.Parent(), order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+
   ProgramIni ini_;
   TestViewer viewer_{Catalog()};
   TXmlViewer& v() { return *viewer_.get(); }
