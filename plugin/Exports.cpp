@@ -89,8 +89,12 @@ QUORIN_EXPORT int __stdcall ListSearchText(HWND listWin, char* searchString, int
   });
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) quorin::InitializePluginUnit();
-  if (reason == DLL_PROCESS_DETACH) quorin::FinalizePluginUnit();
+  if (reason == DLL_PROCESS_DETACH) {
+    // Only an unload by FreeLibrary (no reserved pointer); at process exit the class goes anyway.
+    if (reserved == nullptr) quorin::UnregisterViewerClass();
+    quorin::FinalizePluginUnit();
+  }
   return TRUE;
 }

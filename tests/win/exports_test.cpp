@@ -226,6 +226,34 @@ TEST(ExportsTest, LoadSearchAndCloseAViewer) {
   EXPECT_EQ(search(viewer, present, 1), 1) << "a closed viewer's handle finds nothing";
 }
 
+bool HasViewerClass(HMODULE module) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  return GetClassInfoExW(module, L"QuorinViewer", &wc) != FALSE;
+}
+
+// A host may unload a plugin and load it again: the window class goes with the DLL, so the reloaded
+// DLL can register it afresh.
+TEST(ExportsTest, UnloadingTheDllTakesItsWindowClass) {
+  test::TempFolder folder;
+  const std::wstring file = folder.File(L"a.xml");
+  test::WriteFileBytes(file, "<a><b/></a>");
+  test::ParentWindow parent;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    HMODULE module = nullptr;
+    {
+      test::LoadedPlugin plugin;
+      module = plugin.Module();
+      HWND viewer = plugin.Get<LoadW>("ListLoadW")(parent.Handle(), const_cast<wchar_t*>(file.c_str()), 0);
+      ASSERT_TRUE(IsWindow(viewer));
+      plugin.Get<CloseWindowProc>("ListCloseWindow")(viewer);
+      EXPECT_TRUE(HasViewerClass(module));
+    }
+    EXPECT_FALSE(HasViewerClass(module));
+  }
+}
+
 TEST(ExportsTest, FilesThatCannotBeShownAreDeclined) {
   test::LoadedPlugin plugin;
   test::TempFolder folder;

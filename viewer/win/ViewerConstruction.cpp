@@ -7,6 +7,7 @@
 
 #include "plugin/Settings.h"
 #include "viewer/win/Viewer.h"
+#include "viewer/win/ViewerCreation.h"
 #include "viewer/win/XmlFile.h"
 
 namespace quorin {
@@ -72,6 +73,12 @@ void RegisterViewerClass() {
   wc.lpszClassName = kViewerClassName;
   // A failed registration leaves the atom 0: this construction fails and the next one tries again.
   ViewerClassAtom = RegisterClassExW(&wc);
+}
+
+void UnregisterViewerClass() {
+  if (ViewerClassAtom == 0) return;
+  UnregisterClassW(reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(ViewerClassAtom)), ViewerModuleInstance());
+  ViewerClassAtom = 0;
 }
 
 TXmlViewer::TXmlViewer(HWND parentWin, const std::u16string& fileName, int showFlags) {

@@ -12,4 +12,8 @@ namespace quorin {
 // returns 0 (the host then declines the file).
 HWND CreateViewerWindow(HWND parent, const std::u16string& fileName, int showFlags);
 
+// When the DLL is unloaded: a class left behind would outlive its window procedure and make the
+// next registration from a reloaded DLL fail.
+void UnregisterViewerClass();
+
 }  // namespace quorin
