@@ -77,7 +77,10 @@ TEST(CellNumber, ShortFormsReadExactlyAsTheGeneralParser) {
         text += static_cast<char>('0' + next() % 10);
       }
     }
-    if (next() % 4 == 0) text += "e" + std::to_string(static_cast<int>(next() % 61) - 30);
+    if (next() % 4 == 0) {
+      text += 'e';
+      text += std::to_string(static_cast<int>(next() % 61) - 30);
+    }
     double expected = 0;
     const char* first = text.c_str();
     std::from_chars(first, first + text.size(), expected);
