@@ -6,7 +6,8 @@
 //
 // Counters, as multiples of the file's size: peak_x_file is the most heap held at once during both
 // loads, the DOM included (first_peak_x and second_peak_x for each load); kept_x_file is what stays
-// afterwards (the DOM, the record's text and the source text) and dom_x_file the DOM's part of it.
+// afterwards (the DOM and the source text: the viewer releases the record's text) and dom_x_file
+// the DOM's part of it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -143,6 +144,7 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
       std::u16string source = ReadSourceText(file);
       benchmark::DoNotOptimize(source.data());
       secondPeak = gPeakBytes.load() - baseline;
+      std::u16string().swap(info.Text);  // as the viewer does once the source text is in
       kept = gHeldBytes.load() - baseline;
       texts = HeapOf(info.Text) + HeapOf(source);
     }

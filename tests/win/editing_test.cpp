@@ -102,7 +102,7 @@ TEST(CellEdit, CommitRewritesOnlyTheValueAndSaveWritesIt) {
   EXPECT_TRUE(v.SaveFile());
   EXPECT_EQ(viewer.FileBytes(), expected);
   EXPECT_FALSE(v.FModified);
-  EXPECT_EQ(v.FEncodingInfo.Text, v.FSource);
+  EXPECT_TRUE(v.FEncodingInfo.Text.empty()) << "the viewer keeps one copy of the text";
   EXPECT_EQ(EditStatus(v), u" SAVED");
   v.SetEditStatus(u"");
   EXPECT_EQ(EditStatus(v), u" EDIT MODE");

@@ -37,8 +37,7 @@ bool TXmlViewer::SaveFile() {
     MessageBeepHook(MB_ICONERROR);
     return false;
   }
-  FModified = false;
-  FEncodingInfo.Text = FSource;
+  FModified = false;  // FSource is now what the file holds
   SetEditStatus(std::u16string(kStatusSaved));
   return true;
 }

@@ -153,7 +153,7 @@ class TXmlViewer final {
   OwnedGdiObject<HFONT> FBoldFont;       // bold font of the list header
   OwnedGdiObject<HBRUSH> FFilterBrush;   // filter background
   std::unique_ptr<xml::Document> FDoc;   // edited in step with FSource
-  TXmlEncodingInfo FEncodingInfo;        // encoding, BOM and text as read or last saved
+  TXmlEncodingInfo FEncodingInfo;        // encoding and BOM as read; its text is released once FSource holds it
   std::u16string FFileName;
   std::u16string FSource;  // the authoritative source text
   TXmlSyntaxSpans FSyntaxSpans;

@@ -2,6 +2,7 @@
 // its destruction (timers, open editor, settings written back, owned resources) and the window
 // class.
 #include <cstdint>
+#include <utility>
 
 #include <richedit.h>
 
@@ -123,7 +124,10 @@ void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileN
   const std::int64_t limit = ReadSetting(settings::kMaxFileSize);
   if (!LoadXmlDocument(FFileName, limit, FDoc, FEncodingInfo)) throw ViewerError("Cannot parse XML");
   FSource.clear();
-  if (!LoadSourceText(FFileName, limit, FSource)) FSource = FEncodingInfo.Text;
+  if (!LoadSourceText(FFileName, limit, FSource)) FSource = std::move(FEncodingInfo.Text);
+  // From here on FSource is the one copy of the text: nothing reads the parse's own copy again,
+  // and for a large file it would hold twice the file's size for the viewer's whole life.
+  std::u16string().swap(FEncodingInfo.Text);
   FSpansValid = false;
   FTextStale = true;
 
