@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/win/editing_support.h"
+#include "tests/win/support/ClipboardText.h"
+#include "tests/win/support/HeldKeys.h"
 #include "viewer/win/Clipboard.h"
 #include "viewer/win/Commands.h"
 
@@ -17,6 +19,8 @@ using edittest::EditingViewer;
 using edittest::Narrow;
 using edittest::SelectRow;
 using edittest::ShowNode;
+using test::ClipboardText;
+using test::HeldKeys;
 
 // Cells holding a tab and a line break reach the clipboard as they are.
 const char kRows[] =
@@ -29,38 +33,6 @@ constexpr int kACol = 0;
 constexpr int kBCol = 1;
 
 const char16_t kSentinel[] = u"<clipboard before>";
-
-std::u16string ClipboardText() {
-  std::u16string text = u"<no text>";
-  if (!OpenClipboard(nullptr)) return u"<not opened>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-// The keys held for this thread's GetKeyState while it lives.
-class HeldKeys {
- public:
-  HeldKeys(bool ctrl, bool shift) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
- private:
-  BYTE saved_[256];
-};
 
 // Ctrl+C (with Shift when asked) pressed in the window that has the focus.
 void PressCtrlC(bool shift = false) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/win/editing_support.h"
+#include "tests/win/support/ClipboardText.h"
+#include "tests/win/support/HeldKeys.h"
 
 namespace quorin {
 namespace {
@@ -16,6 +18,8 @@ using edittest::PressKey;
 using edittest::RecordedFeedback;
 using edittest::SelectRow;
 using edittest::WindowText;
+using test::ClipboardText;
+using test::HeldKeys;
 
 // Three rows whose ids are out of order, so that a sort by the first column shows.
 const char kRows[] =
@@ -25,25 +29,6 @@ const char kRows[] =
     "  <row id=\"2\" kind=\"c\"><name>plum</name><note><![CDATA[n]]></note></row>\n"
     "</list>\n";
 constexpr int kColumns = 4;  // id, kind, name, note
-
-// Ctrl and Shift as GetKeyState reports them while it lives.
-class HeldKeys {
- public:
-  explicit HeldKeys(bool ctrl, bool shift = false) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
- private:
-  BYTE saved_[256];
-};
 
 bool PressWith(TXmlViewer& v, UINT key, bool ctrl, bool shift = false) {
   HeldKeys held(ctrl, shift);
@@ -59,19 +44,6 @@ void ReleaseKey(UINT key) {
   keybd_event(static_cast<BYTE>(key), static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)),
               KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
   test::PumpMessages();
-}
-
-std::u16string ClipboardText() {
-  std::u16string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 TEST(Keys, CtrlDigitsSortByColumnOrFallThrough) {

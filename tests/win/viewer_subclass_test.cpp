@@ -8,39 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/win/support/MemoryCanvas.h"
 #include "tests/win/support/viewer_TestViewer.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
 namespace {
 
+using test::MemoryCanvas;
 using test::ProgramIni;
 using test::TestViewer;
-
-// A memory DC with a bitmap to paint on.
-class MemoryCanvas {
- public:
-  MemoryCanvas(int width, int height) {
-    const HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~MemoryCanvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
 
 LPARAM Point(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugin/ViewerLink.h"
+#include "tests/win/support/MemoryCanvas.h"
 #include "tests/win/support/viewer_TestViewer.h"
 #include "viewer/win/Commands.h"
 #include "viewer/win/ContextMenus.h"
@@ -19,6 +20,7 @@
 namespace quorin {
 namespace {
 
+using test::MemoryCanvas;
 using test::ProgramIni;
 using test::TestViewer;
 
@@ -536,31 +538,6 @@ TEST_F(ViewerWindowTest, SizingCursorOverTheSplitterBand) {
     EXPECT_EQ(GetCursor() == sizing, c.sizes);
   }
 }
-
-// A memory DC with a bitmap to paint on.
-class MemoryCanvas {
- public:
-  MemoryCanvas(int width, int height) {
-    const HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~MemoryCanvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
 
 TEST_F(ViewerWindowTest, HeaderDrawingStages) {
   const HWND header = reinterpret_cast<HWND>(SendMessageW(v().FListWnd, LVM_GETHEADER, 0, 0));
