@@ -282,7 +282,7 @@ void Parser::ParseElementDecl() {
     }
     p = q;
   } else {
-    Fail(p, "invalid content specification");
+    Fail(p, "invalid content model");
   }
   SkipSpace(p);
   if (p >= lim_ || *p != '>') Fail(p, "expected '>' at the end of the element type declaration");

@@ -15,27 +15,13 @@
 namespace quorin {
 namespace {
 
+using test::CellRect;
 using test::MemoryCanvas;
 using test::ProgramIni;
+using test::SelectedItems;
 using test::TestViewer;
 
 LPARAM Point(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-
-RECT CellRect(HWND list, int row, int col) {
-  RECT rect{};
-  rect.top = col;
-  rect.left = LVIR_BOUNDS;
-  SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
-  return rect;
-}
-
-std::vector<int> SelectedItems(HWND list) {
-  std::vector<int> items;
-  for (int i = -1; (i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
-    items.push_back(i);
-  }
-  return items;
-}
 
 void SelectItem(HWND list, int item) {
   LVITEMW lv{};

@@ -20,8 +20,10 @@
 namespace quorin {
 namespace {
 
+using test::CellRect;
 using test::MemoryCanvas;
 using test::ProgramIni;
+using test::SelectedItems;
 using test::TestViewer;
 
 std::string Catalog() { return test::ViewerFixture(L"catalog.xml"); }
@@ -399,22 +401,6 @@ TEST_F(ViewerWindowTest, ContextMenuFromTheKeyboardUsesTheWindowUnderThePointer)
   SetFocus(v().FTreeWnd);
   OpenAndCloseContextMenu(viewer_.Window(), -1);
   EXPECT_EQ(GetFocus(), v().FListWnd);
-}
-
-RECT CellRect(HWND list, int row, int col) {
-  RECT rect{};
-  rect.top = col;
-  rect.left = LVIR_BOUNDS;
-  SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
-  return rect;
-}
-
-std::vector<int> SelectedItems(HWND list) {
-  std::vector<int> items;
-  for (int i = -1; (i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
-    items.push_back(i);
-  }
-  return items;
 }
 
 void SelectItem(HWND list, int item, bool selected) {

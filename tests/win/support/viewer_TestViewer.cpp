@@ -1,5 +1,7 @@
 #include "tests/win/support/viewer_TestViewer.h"
 
+#include <commctrl.h>
+
 #include "plugin/ViewerLink.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/ViewerCreation.h"
@@ -81,6 +83,22 @@ RECT ChildRect(HWND child) {
   GetWindowRect(child, &rect);
   MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
+}
+
+RECT CellRect(HWND list, int row, int col) {
+  RECT rect{};
+  rect.top = col;
+  rect.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+std::vector<int> SelectedItems(HWND list) {
+  std::vector<int> items;
+  for (int i = -1; (i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
+    items.push_back(i);
+  }
+  return items;
 }
 
 }  // namespace quorin::test

@@ -85,4 +85,8 @@ std::vector<HWND> ChildWindows(HWND parent);
 std::wstring WindowClass(HWND wnd);
 RECT ChildRect(HWND child);  // in its parent's client coordinates
 
+// A list view's cell (LVM_GETSUBITEMRECT with LVIR_BOUNDS), and its selected items in order.
+RECT CellRect(HWND list, int row, int col);
+std::vector<int> SelectedItems(HWND list);
+
 }  // namespace quorin::test
