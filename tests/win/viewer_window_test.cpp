@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugin/ViewerLink.h"
+#include "tests/win/support/HeldKeys.h"
 #include "tests/win/support/MemoryCanvas.h"
 #include "tests/win/support/viewer_TestViewer.h"
 #include "viewer/win/Commands.h"
@@ -21,6 +22,7 @@ namespace quorin {
 namespace {
 
 using test::CellRect;
+using test::HeldKeys;
 using test::MemoryCanvas;
 using test::ProgramIni;
 using test::SelectedItems;
@@ -29,24 +31,6 @@ using test::TestViewer;
 std::string Catalog() { return test::ViewerFixture(L"catalog.xml"); }
 
 LPARAM Point(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-
-// Holds the Ctrl key down for this thread's GetKeyState while it lives.
-class CtrlHeld {
- public:
-  explicit CtrlHeld(bool down) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = down ? 0x80 : 0;
-    SetKeyboardState(state);
-  }
-  ~CtrlHeld() { SetKeyboardState(saved_); }
-  CtrlHeld(const CtrlHeld&) = delete;
-  CtrlHeld& operator=(const CtrlHeld&) = delete;
-
- private:
-  BYTE saved_[256];
-};
 
 void FillSolidForTest(HDC dc, const RECT& rect, COLORREF color) {
   const HBRUSH brush = CreateSolidBrush(color);
@@ -127,7 +111,7 @@ TEST_F(ViewerWindowTest, CtrlWheelZoomsOnePixelPerMessage) {
   };
   for (const Case& c : steps) {
     SCOPED_TRACE(c.delta);
-    CtrlHeld ctrl(c.ctrl);
+    HeldKeys ctrl(c.ctrl);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(c.ctrl ? MK_CONTROL : 0, static_cast<WORD>(c.delta)), Point(400, 300));
     EXPECT_EQ(v().FFontSize, c.expected);
   }

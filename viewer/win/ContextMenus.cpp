@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
@@ -61,13 +62,6 @@ void SetCurrentColumnFromHeader(TXmlViewer& viewer, HWND header, POINT screen) {
     }
   }
   viewer.UpdateCellStatus();
-}
-
-void SetListItemState(HWND list, int item, UINT state, UINT mask) {
-  LVITEMW lv{};
-  lv.stateMask = mask;
-  lv.state = state;
-  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
 }
 
 int ColumnAt(HWND list, int item, int x) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "plugin/Settings.h"
+#include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
@@ -21,10 +22,7 @@ int ColumnCount(HWND list) {
 }
 
 void SetRowState(HWND list, int row, UINT state) {
-  LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = state;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SetListItemState(list, row, state, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "viewer/win/Commands.h"
 #include "viewer/win/ContextMenus.h"
 #include "viewer/win/OwnPainting.h"
+#include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
@@ -57,13 +58,6 @@ void AnswerDisplayText(const TXmlViewer& viewer, NMLVDISPINFOW& info) {
   const auto& cells = viewer.FCells[row];
   if (item.iSubItem < 0 || item.iSubItem >= static_cast<int>(cells.size())) return;
   lstrcpynW(item.pszText, reinterpret_cast<const wchar_t*>(cells[item.iSubItem].c_str()), item.cchTextMax);
-}
-
-void SetListItemState(HWND list, int item, UINT state, UINT mask) {
-  LVITEMW lv{};
-  lv.stateMask = mask;
-  lv.state = state;
-  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
 }
 
 void RightClickInList(TXmlViewer& viewer, const NMITEMACTIVATE& click) {

@@ -1,5 +1,6 @@
 // The host's find command over the grid's cells: a hit selects its row and becomes the current cell.
 #include "viewer/core/SearchCells.h"
+#include "viewer/win/ListItems.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/Viewer.h"
 
@@ -18,12 +19,8 @@ int TXmlViewer::SearchText(const std::u16string& text, int flags) {
     MessageBeepHook(MB_OK);
     return 1;
   }
-  LVITEMW item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = 0;
-  SendMessageW(FListWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(FListWnd, LVM_SETITEMSTATE, result.row, reinterpret_cast<LPARAM>(&item));
+  SetListItemState(FListWnd, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  SetListItemState(FListWnd, result.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   SendMessageW(FListWnd, LVM_ENSUREVISIBLE, result.row, FALSE);
   FCurRow = result.row;
   FCurCol = result.col;

@@ -6,6 +6,7 @@
 #include "viewer/core/EditDocument.h"
 #include "viewer/core/EditRules.h"
 #include "viewer/win/UserFeedback.h"
+#include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/WideString.h"
 
@@ -23,13 +24,6 @@ HWND ListHeader(HWND list) {
 int HeaderCount(HWND list) {
   const HWND header = ListHeader(list);
   return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-}
-
-void SetItemState(HWND list, int item, UINT state, UINT mask) {
-  LVITEMW lv{};
-  lv.stateMask = mask;
-  lv.state = state;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv));
 }
 
 // The row node of the first selected list item; false when there is none or it lies outside the
@@ -92,8 +86,8 @@ void SelectInsertedRow(TXmlViewer& viewer, const xml::Node* clone, int column) {
     const int count = HeaderCount(viewer.FListWnd);
     if (column >= count) column = count - 1;
     viewer.FCurCol = column < 0 ? 0 : column;
-    SetItemState(viewer.FListWnd, -1, 0, kSelectedFocused);
-    SetItemState(viewer.FListWnd, item, kSelectedFocused, kSelectedFocused);
+    SetListItemState(viewer.FListWnd, -1, 0, kSelectedFocused);
+    SetListItemState(viewer.FListWnd, item, kSelectedFocused, kSelectedFocused);
     viewer.EnsureCellVisible();
     viewer.UpdateCellStatus();
     return;

@@ -4,6 +4,7 @@
 
 #include "plugin/ViewerLink.h"
 #include "viewer/win/OwnPainting.h"
+#include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
 
 namespace quorin {
@@ -125,13 +126,6 @@ LRESULT StatusMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPA
 }
 
 // ----- list view and rich edit -----
-
-void SetListItemState(HWND list, int item, UINT state, UINT mask) {
-  LVITEMW lv{};
-  lv.stateMask = mask;
-  lv.state = state;
-  SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lv));
-}
 
 void RedrawRows(HWND list, int oldRow, int newRow) {
   if (oldRow < 0 && newRow < 0) return;
