@@ -7,6 +7,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# This kernel runs no 32-bit Windows program: the win32 build compiles and links, its tests do not run.
+# The Windows tests run under 32-bit Wine where this machine runs 32-bit programs; elsewhere they are
+# built but not run (see cmake/QuorinTest.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/RunsX86.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine32-run.sh)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
