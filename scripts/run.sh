@@ -28,7 +28,7 @@ if [ $x86 -eq 1 ]; then
     exit 1
   fi
   preset=win32 dll=quorin.wlx bits=32 wine=/usr/lib/wine/wine
-  configure_args=(-DQUORIN_RUNS_X86=ON)
+  configure_args=(-DQUORIN_RUNS_X86:BOOL=ON)
 else
   QUORIN_DEPS_RUN_ONLY=1 scripts/deps.sh
   preset=win64 dll=quorin.wlx64 bits=64 wine=/usr/lib/wine/wine64

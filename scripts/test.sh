@@ -52,10 +52,10 @@ x86_reason=$(scripts/runs-x86.sh 2>&1) || x86_status=$?
 runs_x86=OFF; [ $x86_status -eq 0 ] && runs_x86=ON
 
 step build-win64 build_preset win64
-step build-win32 build_preset win32 -DQUORIN_RUNS_X86=$runs_x86
+step build-win32 build_preset win32 -DQUORIN_RUNS_X86:BOOL=$runs_x86
 step build-native build_preset native -DQUORIN_DLL64="$root/build/win64/plugin/quorin.wlx64" \
   -DQUORIN_DLL32="$root/build/win32/plugin/quorin.wlx"
-step build-native32 build_preset native32 -DQUORIN_RUNS_X86=$runs_x86
+step build-native32 build_preset native32 -DQUORIN_RUNS_X86:BOOL=$runs_x86
 step build-fuzz build_preset fuzz
 
 step test-native ctest --preset native --no-tests=error
