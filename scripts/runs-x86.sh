@@ -21,7 +21,7 @@ dir=$(mktemp -d "$root/build/x86-probe.XXXXXX") || exit 2
 trap 'rm -rf "$dir"' EXIT
 printf 'int main(void) { return sizeof(void *) == 4 ? 32 : 1; }\n' >"$dir/probe.c"
 if ! gcc -m32 -static -o "$dir/probe" "$dir/probe.c" >"$dir/build.log" 2>&1; then
-  echo "cannot build a 32-bit program (is g++-multilib installed?):" >&2
+  echo "cannot build a 32-bit program (is g++-multilib installed?)" >&2
   cat "$dir/build.log" >&2
   exit 2
 fi
