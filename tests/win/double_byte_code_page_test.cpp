@@ -71,7 +71,7 @@ TEST_F(DoubleByteCodePage, AFileWithAnInvalidPairIsShownReadOnly) {
 
 // Large files are compared with their text in pieces: characters of two bytes fall across the
 // pieces' ends, and a single invalid pair at the very end is still found.
-TEST_F(DoubleByteCodePage, LargeFilesAreComparedWhole) {
+TEST_F(DoubleByteCodePage, LargeFilesAreComparedToTheLastByte) {
   std::string body;
   while (body.size() < (3u << 20)) body += std::string("<i>") + kValidPair + " x</i>\r\n";
   struct Case {
