@@ -99,7 +99,8 @@ const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
 constexpr std::size_t kPiece = 1u << 20;  // as LoadSourceText reads
 
 // The source text as LoadSourceText reads it: pieces of the file through one read buffer, and for a
-// file in the (single-byte) ANSI code page a second pass of pieces after the decoder is gone.
+// file in the (single-byte) ANSI code page a second pass of pieces after the decoder is gone, each
+// piece's text encoded back and compared with its bytes.
 std::u16string ReadSourceText(const std::string& file) {
   std::string buffer(std::min(file.size(), kPiece), '\0');
   {
@@ -115,11 +116,16 @@ std::u16string ReadSourceText(const std::string& file) {
   }
   std::u16string text;
   text.reserve(file.size());
+  bool encodesBackExactly = true;
   for (std::size_t at = 0; at < file.size(); at += buffer.size()) {
     const std::size_t count = std::min(buffer.size(), file.size() - at);
     file.copy(buffer.data(), count, at);
-    text += AnsiCodePageToUtf16(std::string_view(buffer.data(), count));
+    const std::string_view bytes(buffer.data(), count);
+    const std::u16string pieceText = AnsiCodePageToUtf16(bytes);
+    encodesBackExactly = encodesBackExactly && AnsiTextEncodesBackExactly(pieceText, bytes);
+    text += pieceText;
   }
+  benchmark::DoNotOptimize(encodesBackExactly);
   return text;
 }
 

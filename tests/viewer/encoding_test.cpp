@@ -8,6 +8,7 @@
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
+#include "viewer/platform/AnsiCodePage.h"
 
 namespace quorin {
 namespace {
@@ -17,6 +18,14 @@ std::string Bytes(std::initializer_list<int> values) {
   for (int v : values) s.push_back(static_cast<char>(v));
   return s;
 }
+
+std::string AllBytes() {
+  std::string s;
+  for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 struct DetectCase {
   const char* name;
@@ -200,6 +209,34 @@ TEST(EncodeTextForSave, UnchangedTextRoundTripsByteForByte) {
     std::string saved;
     ASSERT_TRUE(EncodeTextForSave(info.Text, info, saved));
     EXPECT_EQ(saved, file);
+  }
+}
+
+// A decoded ANSI text compared with the bytes it came from. The stand-in code page gives every byte
+// back, so the texts that do not are written here as a lossy code page decodes them: an invalid
+// double-byte pair read as the code page's default character, or as a question mark.
+TEST(AnsiTextEncodesBackExactly, OnlyTheFilesOwnBytesMatch) {
+  const std::string tail(100000, 'x');  // longer than one piece of the comparison
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"empty", u"", "", true},
+      {"every byte of the code page", AnsiCodePageToUtf16(AllBytes()), AllBytes(), true},
+      {"a character the code page lacks", u"<a>\u30FB</a>", "<a>\x81\x20</a>", false},
+      {"a character that encodes to other bytes", u"<a>?</a>", "<a>\x81</a>", false},
+      {"bytes the text does not reach", u"<a>", "<a>\x81", false},
+      {"a text longer than the bytes", u"<a>", "<a", false},
+      {"nothing decoded from bytes", u"", "\x81", false},
+      {"a difference in the last piece", Ascii("<a>" + tail + "y</a>"), "<a>" + tail + "z</a>", false},
+      {"a long text that matches", Ascii("<a>" + tail + "</a>"), "<a>" + tail + "</a>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnsiTextEncodesBackExactly(c.text, c.bytes), c.exact);
   }
 }
 

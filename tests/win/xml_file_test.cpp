@@ -87,7 +87,9 @@ TEST(XmlFile, EveryEncodingRoundTripsByteForByte) {
     EXPECT_EQ(info.Encoding, c.encoding);
     EXPECT_EQ(info.HasBom, c.hasBom);
     std::u16string source;
-    EXPECT_TRUE(LoadSourceText(U16(path), 0, source));
+    bool encodesBackExactly = false;
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, source, encodesBackExactly));
+    EXPECT_TRUE(encodesBackExactly);
     EXPECT_EQ(source, info.Text);
     EXPECT_TRUE(SaveTextToFile(U16(path), info.Text, info));
     EXPECT_EQ(ReadFileBytes(path), c.bytes);
@@ -128,9 +130,11 @@ TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
     const TXmlEncodingInfo info = LoadInfo(path);
     EXPECT_EQ(info.Encoding, c.encoding);
     std::u16string source;
-    EXPECT_TRUE(LoadSourceText(U16(path), 0, source));
+    bool encodesBackExactly = false;
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, source, encodesBackExactly));
     EXPECT_TRUE(source == info.Text);
     EXPECT_GT(source.size(), 2u << 20);  // several pieces
+    EXPECT_TRUE(encodesBackExactly);  // compared piece by piece
   }
 }
 

@@ -10,6 +10,10 @@ namespace quorin {
 namespace {
 
 constexpr std::size_t kDeclSearchWindow = 256;
+// UTF-16 code units encoded back at a time when a decoded text is compared with its bytes.
+constexpr std::size_t kEncodeBackPiece = 1u << 16;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 unsigned char ByteAt(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
@@ -162,6 +166,21 @@ bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, s
     return true;
   }
   return Utf16ToAnsiCodePage(text, bytes);
+}
+
+bool AnsiTextEncodesBackExactly(std::u16string_view text, std::string_view bytes) {
+  std::string encoded;
+  std::size_t matched = 0;  // bytes already found equal
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t count = std::min(kEncodeBackPiece, text.size() - from);
+    // A surrogate pair is encoded as one character, so it is not cut between pieces.
+    if (from + count < text.size() && IsHighSurrogate(text[from + count - 1])) ++count;
+    if (!Utf16ToAnsiCodePage(text.substr(from, count), encoded)) return false;
+    if (bytes.compare(matched, encoded.size(), encoded) != 0) return false;
+    matched += encoded.size();
+    from += count;
+  }
+  return matched == bytes.size();
 }
 
 }  // namespace quorin

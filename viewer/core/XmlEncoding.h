@@ -41,4 +41,10 @@ void SetDeclEncodingUtf8(std::string& utf8);
 // the UTF ones is the ANSI code page; false, with no bytes, when the text does not fit it exactly.
 bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, std::string& bytes);
 
+// Whether `text`, encoded in the ANSI code page, gives exactly `bytes`. A code page can decode bytes
+// to characters that encode back differently (an invalid double-byte pair, an undefined byte): such
+// a text, once saved, would change the file far from any edit. The text is encoded back in pieces,
+// each compared at once, so no second copy of the file is held.
+bool AnsiTextEncodesBackExactly(std::u16string_view text, std::string_view bytes);
+
 }  // namespace quorin

@@ -214,6 +214,18 @@ bool TXmlViewer::CommitCellValue(int row, int col, const std::u16string& newValu
   return CommitRefValue(*this, ref, modelRow, col, newValue);
 }
 
+void TXmlViewer::ToggleEditMode() {
+  // The switch happens also when the open editor's value is refused and it stays open.
+  EndCellEdit(true);
+  if (!FEditMode && FReadOnly) {
+    MessageBeepHook(MB_ICONWARNING);
+    SetEditStatus(std::u16string(kStatusReadOnly));
+    return;
+  }
+  FEditMode = !FEditMode;
+  SetEditStatus(u"");
+}
+
 void TXmlViewer::SetEditStatus(const std::u16string& text) {
   const std::u16string shown = text.empty() ? EditStateText(FEditMode, FModified) : text;
   if (FStatusWnd != nullptr) SendMessageW(FStatusWnd, SB_SETTEXTW, 5, reinterpret_cast<LPARAM>(AsWide(shown)));

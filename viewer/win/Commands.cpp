@@ -40,10 +40,7 @@ void ExecuteViewerCommand(TXmlViewer& viewer, int id) {
       viewer.LayoutPanes();
       break;
     case cmdEditMode:
-      // The switch happens also when the open editor's value is refused and it stays open.
-      viewer.EndCellEdit(true);
-      viewer.FEditMode = !viewer.FEditMode;
-      viewer.SetEditStatus(u"");
+      viewer.ToggleEditMode();
       break;
     case cmdSave:
       viewer.SaveFile();

@@ -37,9 +37,7 @@ bool TXmlViewer::HandleKeyDown(UINT key) {
   } else if (key == 'S' && ctrl) {
     SaveFile();
   } else if ((key == 'E' || key == 'R') && ctrl) {
-    EndCellEdit(true);
-    FEditMode = !FEditMode;
-    SetEditStatus(u"");
+    ToggleEditMode();
   } else if ((key == VK_F2 || key == VK_RETURN) && listFocus) {
     BeginCellEdit(FCurRow, FCurCol);
   } else if (key == 'C' && ctrl) {

@@ -205,6 +205,9 @@ class TXmlViewer final {
   bool FIgnoreTreeSelChange = false;  // selection changes made by code build no table
   bool FEditMode = false;
   bool FModified = false;  // FSource differs from the file
+  // The text would not encode back to the file's bytes (an ANSI file its code page does not
+  // preserve): edit mode is refused, so nothing is ever written.
+  bool FReadOnly = false;
   bool FInEndCellEdit = false;
   bool FInCloseQuery = false;
   bool FFlatActive = false;
@@ -336,6 +339,7 @@ class TXmlViewer final {
   void GetCellRef(int row, int col, TXmlCellRef& ref);
   void BeginCellEdit(int row, int col);
   void EndCellEdit(bool commit);
+  void ToggleEditMode();
   bool CommitCellValue(int row, int col, const std::u16string& newValue);
   bool SaveFile();
   bool CloseQuery();

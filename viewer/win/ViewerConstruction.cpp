@@ -124,7 +124,13 @@ void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileN
   const std::int64_t limit = ReadSetting(settings::kMaxFileSize);
   if (!LoadXmlDocument(FFileName, limit, FDoc, FEncodingInfo)) throw ViewerError("Cannot parse XML");
   FSource.clear();
-  if (!LoadSourceText(FFileName, limit, FSource)) FSource = std::move(FEncodingInfo.Text);
+  bool encodesBackExactly = false;
+  if (!LoadSourceText(FFileName, limit, FSource, encodesBackExactly)) {
+    FSource = std::move(FEncodingInfo.Text);
+    // Nothing compared an ANSI text with the file's bytes then.
+    encodesBackExactly = FEncodingInfo.Encoding != kEncodingAnsi;
+  }
+  FReadOnly = !encodesBackExactly;
   // From here on FSource is the one copy of the text: nothing reads the parse's own copy again,
   // and for a large file it would hold twice the file's size for the viewer's whole life.
   std::u16string().swap(FEncodingInfo.Text);

@@ -108,8 +108,9 @@ bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
 // A file in the ANSI code page read again from the start. A single-byte code page converts piece by
 // piece; any other one needs the whole file at once, since a piece could end inside a character. The
 // text is the ANSI conversion itself: it has no unpaired surrogates, so a trip through UTF-8 would
-// give it back unchanged.
-bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text) {
+// give it back unchanged. Each piece of the text is encoded back and compared with the bytes it came
+// from while they are at hand.
+bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text, bool& encodesBackExactly) {
   text.clear();
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
@@ -117,14 +118,19 @@ bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text) {
     std::string bytes;
     if (!ReadWholeFile(file, size, bytes)) return false;
     text = AnsiCodePageToUtf16(bytes);
+    encodesBackExactly = AnsiTextEncodesBackExactly(text, bytes);
     return true;
   }
   text.reserve(size);
+  encodesBackExactly = true;
   std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
   for (std::size_t done = 0; done < size;) {
     const std::size_t count = size - done < piece.size() ? size - done : piece.size();
     if (!ReadExactly(file, piece.data(), count)) return false;
-    text += AnsiCodePageToUtf16(std::string_view(piece.data(), count));
+    const std::string_view bytes(piece.data(), count);
+    const std::u16string pieceText = AnsiCodePageToUtf16(bytes);
+    encodesBackExactly = encodesBackExactly && AnsiTextEncodesBackExactly(pieceText, bytes);
+    text += pieceText;
     done += count;
   }
   return true;
@@ -132,7 +138,7 @@ bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text) {
 
 // The source text read piece by piece, so that the file's bytes and its text are not held whole at
 // once.
-bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
+bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text, bool& encodesBackExactly) {
   {
     SourceTextDecoder decoder(size);
     std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
@@ -143,9 +149,12 @@ bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text) {
       decodable = decoder.Feed(std::string_view(piece.data(), count));
       done += count;
     }
-    if (decodable && decoder.Finish(text)) return true;
+    if (decodable && decoder.Finish(text)) {
+      encodesBackExactly = true;  // UTF-8 and UTF-16 texts are not checked
+      return true;
+    }
   }  // the decoder's partial text is released before the file is read again
-  return ReadAnsiSourceText(file, size, text);
+  return ReadAnsiSourceText(file, size, text, encodesBackExactly);
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -208,19 +217,28 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
   }
 }
 
-bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text) {
+bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text,
+                    bool& encodesBackExactly) {
   text.clear();
+  encodesBackExactly = false;
   try {
     UniqueFile file(OpenForReading(fileName));
     std::size_t size = 0;
     if (!file || !SizeWithinLimit(file.get(), sizeLimit, size)) return false;
-    if (ReadSourceText(file.get(), size, text)) return true;
+    if (ReadSourceText(file.get(), size, text, encodesBackExactly)) return true;
     text.clear();
+    encodesBackExactly = false;
     return false;
   } catch (...) {
     text.clear();
+    encodesBackExactly = false;
     return false;
   }
+}
+
+bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text) {
+  bool encodesBackExactly = false;
+  return LoadSourceText(fileName, sizeLimit, text, encodesBackExactly);
 }
 
 bool SaveTextToFile(const std::u16string& fileName, const std::u16string& text, const TXmlEncodingInfo& info) {
