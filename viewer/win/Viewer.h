@@ -336,6 +336,8 @@ class TXmlViewer final {
   void GetCellRef(int row, int col, TXmlCellRef& ref);
   void BeginCellEdit(int row, int col);
   void EndCellEdit(bool commit);
+  // Moves an open editor over its cell again, after the columns and rows changed their size.
+  void FitCellEditor();
   bool CommitCellValue(int row, int col, const std::u16string& newValue);
   bool SaveFile();
   bool CloseQuery();
