@@ -295,6 +295,9 @@ class TXmlViewer final {
   void FilterEditChanged(int col);
   void StartFilterTimer();
   void LayoutFilterEdits();
+  // The strip above the list that the filter edits lie in, in tab-control client coordinates;
+  // false while the band is not shown (filters off, or the Text tab).
+  bool GetFilterBandRect(RECT& band);
   void ApplyFilter();
 
   // ===== Sorting and search (issue 7) =====
