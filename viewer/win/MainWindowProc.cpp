@@ -175,6 +175,19 @@ void OnDpiChanged(TXmlViewer& viewer, HWND wnd, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A failure while the question is put (memory running out, say) must not let the window go with
+// unsaved changes: it stays open.
+void OnClose(TXmlViewer& viewer, HWND wnd) {
+  bool mayClose = false;
+  try {
+    mayClose = viewer.CloseQuery();
+  } catch (...) {
+    mayClose = false;
+  }
+  // The viewer is freed with its window: nothing may touch it after DestroyWindow.
+  if (mayClose) DestroyWindow(wnd);
+}
+
 Answer OnTimer(TXmlViewer& viewer, HWND wnd, WPARAM id) {
   // One shot: the timer is killed before its work, so each start gives at most one expiry.
   if (id == kFilterTimerId) {
@@ -199,8 +212,7 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       if (viewer.HandleKeyDown(static_cast<UINT>(wParam))) return Handled(0);
       return NotHandled();
     case WM_CLOSE:
-      // The viewer is freed with its window: nothing may touch it after DestroyWindow.
-      if (viewer.CloseQuery()) DestroyWindow(wnd);
+      OnClose(viewer, wnd);
       return Handled(0);
     case WM_ERASEBKGND:
       EraseBackground(viewer, wnd, reinterpret_cast<HDC>(wParam));
