@@ -100,6 +100,30 @@ TEST_F(ViewerWindowTest, DraggingStopsAtBothLimits) {
   EXPECT_EQ(v().FSplitterX, width - v().ScaleByFont(80));
 }
 
+// Losing the mouse capture mid-drag (Alt+Tab, or the host taking it) ends the drag: a later move
+// without a button leaves the splitter alone.
+TEST_F(ViewerWindowTest, LosingTheCaptureEndsTheDrag) {
+  struct Case {
+    const char* name;
+    void (*loseCapture)(const TXmlViewer& v);
+  };
+  const Case cases[] = {
+      {"capture released", [](const TXmlViewer&) { ReleaseCapture(); }},
+      {"capture taken by another window", [](const TXmlViewer& v) { SetCapture(v.FTreeWnd); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int x = v().FSplitterX;
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, 10));
+    ASSERT_TRUE(v().FSplitterDragging);
+    c.loseCapture(v());
+    EXPECT_FALSE(v().FSplitterDragging);
+    Send(WM_MOUSEMOVE, 0, Point(x + 60, 10));
+    EXPECT_EQ(v().FSplitterX, x);
+    ReleaseCapture();
+  }
+}
+
 TEST_F(ViewerWindowTest, CtrlWheelZoomsOnePixelPerMessage) {
   struct Case {
     bool ctrl;

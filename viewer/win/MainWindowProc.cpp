@@ -234,6 +234,10 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       viewer.FSplitterDragging = false;
       ReleaseCapture();
       return Handled(0);
+    case WM_CAPTURECHANGED:
+      // The capture lost mid-drag (Alt+Tab, the host taking it): no button-up will come.
+      viewer.FSplitterDragging = false;
+      return NotHandled();
     case WM_MOUSEWHEEL:
       if (GetKeyState(VK_CONTROL) >= 0) return NotHandled();
       // The size is a negative height: one less is one pixel larger.
