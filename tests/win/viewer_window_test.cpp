@@ -157,6 +157,33 @@ TEST_F(ViewerWindowTest, DpiChangeScalesTheSplitter) {
   EXPECT_EQ(v().FDpi, dpi);
 }
 
+// The main window is a child: a move to a monitor of another DPI reaches it as
+// WM_DPICHANGED_AFTERPARENT, and the viewer then takes the window's own DPI.
+TEST_F(ViewerWindowTest, DpiChangeOfTheParentScalesToTheWindowsDpi) {
+  constexpr UINT kDpiChangedAfterParent = 0x02E3;
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow == nullptr) GTEST_SKIP() << "no GetDpiForWindow on this system";
+  const int windowDpi = static_cast<int>(getDpiForWindow(viewer_.Window()));
+  ASSERT_GT(windowDpi, 0);
+
+  // The viewer was scaled for another monitor, then its host moved back to this one.
+  const int splitter = v().FSplitterX;
+  v().ChangeDpi(windowDpi * 2);
+  ASSERT_EQ(v().FDpi, windowDpi * 2);
+  EXPECT_EQ(Send(kDpiChangedAfterParent, 0, 0), 0);
+  EXPECT_EQ(v().FDpi, windowDpi);
+  EXPECT_EQ(v().FSplitterX, splitter);
+  EXPECT_EQ(test::ChildRect(v().FTreeWnd).right, splitter) << "laid out again";
+
+  // The same DPI again changes nothing.
+  const HFONT font = v().FFont.get();
+  EXPECT_EQ(Send(kDpiChangedAfterParent, 0, 0), 0);
+  EXPECT_EQ(v().FDpi, windowDpi);
+  EXPECT_EQ(v().FFont.get(), font);
+}
+
 TEST_F(ViewerWindowTest, DisplayTextComesFromTheVisibleRows) {
   v().FCells = {{u"a0", u"a1"}, {u"b0"}, {u"c0", u"a long cell text"}};
   v().FVisibleRows = {2, 0, 1};

@@ -175,6 +175,13 @@ void OnDpiChanged(TXmlViewer& viewer, HWND wnd, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A child window gets WM_DPICHANGED_AFTERPARENT instead of WM_DPICHANGED; the new DPI is the
+// window's own.
+void OnDpiChangedAfterParent(TXmlViewer& viewer, HWND wnd) {
+  const int dpi = GetWindowDpi(wnd);
+  if (dpi != viewer.FDpi) viewer.ChangeDpi(dpi);
+}
+
 // A failure while the question is put (memory running out, say) must not let the window go with
 // unsaved changes: it stays open.
 void OnClose(TXmlViewer& viewer, HWND wnd) {
@@ -245,6 +252,9 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       return Handled(0);
     case WM_DPICHANGED:
       OnDpiChanged(viewer, wnd, wParam, lParam);
+      return Handled(0);
+    case WM_DPICHANGED_AFTERPARENT:
+      OnDpiChangedAfterParent(viewer, wnd);
       return Handled(0);
     case WM_TIMER:
       return OnTimer(viewer, wnd, wParam);
