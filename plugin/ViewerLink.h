@@ -7,8 +7,8 @@ namespace quorin {
 
 class TXmlViewer;
 
-// The viewer held in Wnd's user-data slot; null when the slot holds 0. Only ever given a viewer's
-// own main window (or a handle that may no longer be one), so the window class is not checked.
+// The viewer held in Wnd's user-data slot; null when the slot holds 0, and for every window that is
+// not of the viewer's own class (the host may hand any window over).
 TXmlViewer* ViewerFromWindow(HWND wnd);
 
 }  // namespace quorin

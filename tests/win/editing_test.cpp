@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/win/editing_support.h"
+#include "tests/win/support/HeldKeys.h"
 
 namespace quorin {
 namespace {
@@ -139,6 +140,75 @@ TEST(CellEdit, RefusedValueKeepsTheEditorOpenUntilEsc) {
   EXPECT_EQ(ItemText(v, 0, kNoteCol), u"x<y");
   EXPECT_EQ(EditStatus(v), u" EDIT MODE");
   EXPECT_TRUE(v.CloseQuery());
+}
+
+// Where the open editor lies and where its cell lies now, both in list client coordinates.
+RECT EditorRect(const TXmlViewer& v) {
+  RECT rect{};
+  GetWindowRect(v.FCellEditWnd, &rect);
+  MapWindowPoints(nullptr, v.FListWnd, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+RECT EditedCellRect(TXmlViewer& v) {
+  RECT rect{};
+  v.GetColumnRect(v.FEditCol, rect);
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageW(v.FListWnd, LVM_GETITEMRECT, v.FEditRow, reinterpret_cast<LPARAM>(&label));
+  rect.top = label.top;
+  rect.bottom = label.bottom;
+  return rect;
+}
+
+// A refused value keeps the editor open through a zoom or a DPI change: it takes the new font
+// (the old one is deleted) and moves over its cell's new place.
+TEST(CellEdit, AnEditorLeftOpenFollowsAZoomOrADpiChange) {
+  struct Case {
+    const char* name;
+    void (*change)(TXmlViewer& v);
+  };
+  const Case cases[] = {
+      {"Ctrl+keypad plus",
+       [](TXmlViewer& v) {
+         test::HeldKeys ctrl(true);
+         for (int step = 0; step < 4; ++step) PressKey(v.FMainWnd, VK_ADD);
+       }},
+      {"Ctrl+keypad minus",
+       [](TXmlViewer& v) {
+         test::HeldKeys ctrl(true);
+         for (int step = 0; step < 4; ++step) PressKey(v.FMainWnd, VK_SUBTRACT);
+       }},
+      {"a DPI change",
+       [](TXmlViewer& v) { SendMessageW(v.FMainWnd, WM_DPICHANGED, MAKEWPARAM(144, 144), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordedFeedback feedback;
+    EditingViewer viewer(kItems);
+    TXmlViewer& v = *viewer;
+    EditCell(v, 1, kNoteCol, u"a]]>b");
+    ASSERT_NE(v.FCellEditWnd, nullptr);
+    const HFONT oldFont = v.FFont.get();
+    const RECT before = EditorRect(v);
+
+    c.change(v);
+    ASSERT_NE(v.FCellEditWnd, nullptr) << "the value is still refused";
+    ASSERT_NE(v.FFont.get(), oldFont);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(v.FCellEditWnd, WM_GETFONT, 0, 0));
+    EXPECT_EQ(font, v.FFont.get());
+    EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+
+    const RECT after = EditorRect(v);
+    const RECT cell = EditedCellRect(v);
+    EXPECT_FALSE(EqualRect(&after, &before)) << "the cell moved";
+    EXPECT_EQ(after.left, cell.left);
+    EXPECT_EQ(after.top, cell.top);
+    EXPECT_EQ(after.right, cell.right);
+    EXPECT_EQ(after.bottom, cell.bottom);
+    EXPECT_EQ(WindowText(v.FCellEditWnd), u"a]]>b");
+    PressKey(v.FCellEditWnd, VK_ESCAPE);
+  }
 }
 
 TEST(CellEdit, UnchangedValueClosesTheEditorWithoutModifying) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "tests/win/support/TestSupport.h"
@@ -179,6 +180,73 @@ TEST(ExportsTest, WindowsWithoutAViewer) {
   close(window.Handle());  // no longer a window: ignored
   close(nullptr);
   EXPECT_EQ(command(nullptr, 2, 0), 0);
+}
+
+// A window of the test program whose user-data slot holds what is not a viewer: a host, or any
+// other code in its process, may keep its own pointers there.
+class ForeignWindow {
+ public:
+  ForeignWindow(const wchar_t* className, HWND parent) {
+    wnd_ = CreateWindowExW(0, className, L"", WS_CHILD, 0, 0, 50, 50, parent, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+    SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0x10);
+  }
+  ~ForeignWindow() {
+    if (IsWindow(wnd_)) DestroyWindow(wnd_);
+  }
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+  HWND Handle() const { return wnd_; }
+
+ private:
+  HWND wnd_ = nullptr;
+};
+
+// The test program's own class under the viewer's class name: the same name, another module.
+ATOM RegisterLookAlikeClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"QuorinViewer";
+  return RegisterClassExW(&wc);
+}
+
+TEST(ExportsTest, OnlyTheViewersOwnWindowsAreTakenForViewers) {
+  test::LoadedPlugin plugin;
+  auto searchW = plugin.Get<SearchTextW>("ListSearchTextW");
+  auto searchA = plugin.Get<SearchTextA>("ListSearchText");
+  auto close = plugin.Get<CloseWindowProc>("ListCloseWindow");
+  auto command = plugin.Get<SendCommand>("ListSendCommand");
+  test::TempFolder folder;
+  const std::wstring file = folder.File(L"a.xml");
+  test::WriteFileBytes(file, "<a><b>x</b></a>");
+  test::ParentWindow parent;
+  HWND viewer = plugin.Get<LoadW>("ListLoadW")(parent.Handle(), const_cast<wchar_t*>(file.c_str()), 0);
+  ASSERT_TRUE(IsWindow(viewer));
+  ASSERT_NE(RegisterLookAlikeClass(), 0);
+
+  wchar_t text[] = L"x";
+  char ansi[] = "x";
+  const LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(EndProgramOnFault);
+  for (const wchar_t* className : {L"QuorinTestParent", L"QuorinViewer"}) {
+    SCOPED_TRACE(std::string(className, className + wcslen(className)));
+    ForeignWindow foreign(className, parent.Handle());
+    ASSERT_TRUE(IsWindow(foreign.Handle()));
+    // Answered like a window without a viewer.
+    EXPECT_EQ(searchW(foreign.Handle(), text, 1), 1);
+    EXPECT_EQ(searchA(foreign.Handle(), ansi, 1), 1);
+    EXPECT_EQ(command(foreign.Handle(), 2, 0x80), 0);
+    close(foreign.Handle());
+    EXPECT_FALSE(IsWindow(foreign.Handle()));
+  }
+  SetUnhandledExceptionFilter(previousFilter);
+  UnregisterClassW(L"QuorinViewer", GetModuleHandleW(nullptr));
+
+  // The viewer's own window still is one.
+  EXPECT_EQ(searchW(viewer, text, 1), 0);
+  close(viewer);
+  EXPECT_FALSE(IsWindow(viewer));
 }
 
 std::wstring ClassName(HWND wnd) {

@@ -3,6 +3,7 @@
 // with unsaved changes closes (through the methods, WM_CLOSE and the host's close call).
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "plugin/EntryRoutines.h"
@@ -177,6 +178,26 @@ TEST(Closing, WmCloseAndTheHostsCloseCallAsk) {
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_EQ(viewer.FileBytes(), "<r><i a='8'/><i a='2'/></r>");
   }
+}
+
+TEST(Closing, AFailureWhileAskingKeepsTheViewerOpen) {
+  // Memory running out while the question is put, say: the changes are not dropped unasked.
+  RecordedFeedback feedback;
+  EditingViewer viewer("<r><i a='1'/><i a='2'/></r>");
+  const HWND wnd = viewer.Window();
+  EditCell(*viewer, 0, 0, u"7");
+  ASSERT_TRUE(viewer->FModified);
+  CurrentUserFeedback().messageBox = [](HWND, const std::u16string&, UINT) -> int { throw std::bad_alloc(); };
+  EXPECT_EQ(SendMessageW(wnd, WM_CLOSE, 0, 0), 0);
+  ASSERT_TRUE(IsWindow(wnd));
+  EXPECT_TRUE(viewer->FModified);
+  EXPECT_FALSE(viewer->FInCloseQuery);
+
+  // Once the question can be asked, it is.
+  CurrentUserFeedback().messageBox = [](HWND, const std::u16string&, UINT) { return IDNO; };
+  SendMessageW(wnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_EQ(viewer.FileBytes(), "<r><i a='1'/><i a='2'/></r>");
 }
 
 TEST(Closing, DestroyingTheWindowWithAnOpenEditorAsksNothingAndWritesNothing) {

@@ -88,9 +88,9 @@ TEST(ViewerWindowTree, ControlsHaveTheirClassesIdsStylesAndParents) {
     LONG style;
   };
   const Expected controls[] = {
-      // The controls adjust some bits themselves (the tree view its line style, the rich edit its
-      // scroll bars), so the bits they keep are checked.
-      {viewer->FTreeWnd, main, 101, L"SysTreeView32", 0x50000003},
+      // The rich edit adjusts its scroll bars itself, so the bits the controls keep are checked;
+      // the tree's style is checked whole below.
+      {viewer->FTreeWnd, main, 101, L"SysTreeView32", 0x50000023},
       {viewer->FTabWnd, main, 102, L"SysTabControl32", 0x56000000},
       {viewer->FListWnd, viewer->FTabWnd, 103, L"SysListView32", 0x50001009},
       {viewer->FTextWnd, viewer->FTabWnd, 104, L"RICHEDIT50W", 0x400008C4},
@@ -104,6 +104,12 @@ TEST(ViewerWindowTree, ControlsHaveTheirClassesIdsStylesAndParents) {
     EXPECT_EQ(CompareStringOrdinal(WindowClass(c.wnd).c_str(), -1, c.className, -1, TRUE), CSTR_EQUAL);
     EXPECT_EQ(GetWindowLongW(c.wnd, GWL_STYLE) & c.style, c.style);
   }
+  // Buttons, lines and a selection that stays highlighted while another pane has the focus; no
+  // line or button at the root for the document item: WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS |
+  // TVS_HASLINES | TVS_SHOWSELALWAYS and nothing else, apart from the scroll bars the tree view
+  // adds itself as its items need them.
+  const DWORD treeStyle = static_cast<DWORD>(GetWindowLongW(viewer->FTreeWnd, GWL_STYLE));
+  EXPECT_EQ(treeStyle & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0x50000023u);
   EXPECT_EQ(GetWindowLongW(viewer->FTextWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
   const DWORD listEx = static_cast<DWORD>(SendMessageW(viewer->FListWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
   EXPECT_EQ(listEx & (LVS_EX_DOUBLEBUFFER | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES),

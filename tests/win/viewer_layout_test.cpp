@@ -390,5 +390,20 @@ TEST(ViewerPainting, TabsAndStatusBarUseTheThemeColours) {
   EXPECT_EQ(PixelOf(v.FStatusWnd, part5.right - 3, (part5.top + part5.bottom) / 2), v.FBackColor);
 }
 
+TEST(ViewerPainting, TheFilterBandKeepsItsColourWhenTheTabsRepaint) {
+  ProgramIni ini("dark-theme=1\r\nfilter-row=1\r\n");
+  TestViewer viewer(Catalog());
+  ASSERT_NE(viewer.get(), nullptr);
+  const TXmlViewer& v = *viewer.get();
+  ASSERT_NE(v.FFilterBackColor, v.FBackColor);
+  ASSERT_TRUE(v.FFilterShown[0] && v.FFilterShown[1]);
+  // In the tab control's client coordinates, like the edits and the list.
+  const RECT edit = test::ChildRect(v.FFilterEdits[0]);
+  const RECT list = test::ChildRect(v.FListWnd);
+  const int middle = (edit.left + edit.right) / 2;
+  EXPECT_EQ(PixelOf(v.FTabWnd, edit.right, (edit.top + edit.bottom) / 2), v.FFilterBackColor) << "between two edits";
+  EXPECT_EQ(PixelOf(v.FTabWnd, middle, list.top - 1), v.FFilterBackColor) << "below the edits";
+}
+
 }  // namespace
 }  // namespace quorin

@@ -5,6 +5,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,86 @@ TEST_F(ViewerSubclassTest, FilterEditsFollowHeaderChangesAndHorizontalScrolling)
   }();
   ASSERT_GT(scrolled.nPos, 0);
   EXPECT_EQ(FilterLeft(v(), 1), left1 - scrolled.nPos);
+}
+
+// Where the list view itself shows a column: its header item, in list client coordinates.
+RECT ShownColumn(HWND list, int col) {
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT rect{};
+  SendMessageW(header, HDM_GETITEMRECT, col, reinterpret_cast<LPARAM>(&rect));
+  MapWindowPoints(header, list, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+int HorizontalScrollPos(HWND list) {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_HORZ, &info);
+  return info.nPos;
+}
+
+// Growing the list lowers its scroll position without a scroll message: the column positions, the
+// filter edits and the hit test follow all the same.
+TEST(ViewerColumnGeometry, FollowsTheListScrollingBackAsItGrows) {
+  struct Case {
+    const char* name;
+    void (*grow)(TestViewer& viewer);
+  };
+  const Case cases[] = {
+      {"the lister widens",
+       [](TestViewer& viewer) {
+         const RECT main = test::ChildRect(viewer.Window());
+         MoveWindow(viewer.Window(), main.left, main.top, 1400, main.bottom - main.top, TRUE);
+       }},
+      {"the splitter moves left",
+       [](TestViewer& viewer) {
+         const HWND main = viewer.Window();
+         SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, Point(viewer->FSplitterX, 10));
+         SendMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, Point(0, 10));
+         SendMessageW(main, WM_LBUTTONUP, 0, Point(0, 10));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramIni ini("filter-row=1\r\n");
+    TestViewer viewer(test::ViewerFixture(L"catalog.xml"));
+    TXmlViewer& v = *viewer.get();
+    const HWND list = v.FListWnd;
+    ASSERT_EQ(v.FFilterEdits.size(), 3u);
+    for (int col = 0; col < 3; ++col) SendMessageW(list, LVM_SETCOLUMNWIDTH, col, 500);
+    for (int page = 0; page < 20; ++page) SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+    const int scrolled = HorizontalScrollPos(list);
+    ASSERT_GT(scrolled, 0);
+
+    c.grow(viewer);
+    ASSERT_LT(HorizontalScrollPos(list), scrolled) << "the list scrolled back by itself";
+
+    RECT client{};
+    GetClientRect(list, &client);
+    for (int col = 0; col < 3; ++col) {
+      SCOPED_TRACE(col);
+      const RECT shown = ShownColumn(list, col);
+      RECT cached{};
+      ASSERT_TRUE(v.GetColumnRect(col, cached));
+      EXPECT_EQ(cached.left, shown.left);
+      EXPECT_EQ(cached.right, shown.right);
+
+      const bool inView = shown.right > client.left && shown.left < client.right;
+      EXPECT_EQ(v.FFilterShown[col], inView);
+      if (!inView) continue;
+      // The edit lies over the part of its column that the list shows.
+      RECT edit = test::ChildRect(v.FFilterEdits[col]);
+      MapWindowPoints(v.FTabWnd, list, reinterpret_cast<POINT*>(&edit), 2);
+      EXPECT_EQ(edit.left, std::max(shown.left, client.left));
+      EXPECT_TRUE(IsWindowVisible(v.FFilterEdits[col]));
+
+      // A click in the column makes it the current one.
+      const int x = (std::max(shown.left, client.left) + std::min(shown.right, client.right)) / 2;
+      const RECT cell = CellRect(list, 0, col);
+      SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, (cell.top + cell.bottom) / 2));
+      SendMessageW(list, WM_LBUTTONUP, 0, Point(x, (cell.top + cell.bottom) / 2));
+      EXPECT_EQ(v.FCurCol, col);
+    }
+  }
 }
 
 }  // namespace

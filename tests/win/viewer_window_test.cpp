@@ -100,6 +100,30 @@ TEST_F(ViewerWindowTest, DraggingStopsAtBothLimits) {
   EXPECT_EQ(v().FSplitterX, width - v().ScaleByFont(80));
 }
 
+// Losing the mouse capture mid-drag (Alt+Tab, or the host taking it) ends the drag: a later move
+// without a button leaves the splitter alone.
+TEST_F(ViewerWindowTest, LosingTheCaptureEndsTheDrag) {
+  struct Case {
+    const char* name;
+    void (*loseCapture)(const TXmlViewer& v);
+  };
+  const Case cases[] = {
+      {"capture released", [](const TXmlViewer&) { ReleaseCapture(); }},
+      {"capture taken by another window", [](const TXmlViewer& v) { SetCapture(v.FTreeWnd); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int x = v().FSplitterX;
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, 10));
+    ASSERT_TRUE(v().FSplitterDragging);
+    c.loseCapture(v());
+    EXPECT_FALSE(v().FSplitterDragging);
+    Send(WM_MOUSEMOVE, 0, Point(x + 60, 10));
+    EXPECT_EQ(v().FSplitterX, x);
+    ReleaseCapture();
+  }
+}
+
 TEST_F(ViewerWindowTest, CtrlWheelZoomsOnePixelPerMessage) {
   struct Case {
     bool ctrl;
@@ -131,6 +155,33 @@ TEST_F(ViewerWindowTest, DpiChangeScalesTheSplitter) {
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.right, before.right);
   EXPECT_EQ(v().FDpi, dpi);
+}
+
+// The main window is a child: a move to a monitor of another DPI reaches it as
+// WM_DPICHANGED_AFTERPARENT, and the viewer then takes the window's own DPI.
+TEST_F(ViewerWindowTest, DpiChangeOfTheParentScalesToTheWindowsDpi) {
+  constexpr UINT kDpiChangedAfterParent = 0x02E3;
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow == nullptr) GTEST_SKIP() << "no GetDpiForWindow on this system";
+  const int windowDpi = static_cast<int>(getDpiForWindow(viewer_.Window()));
+  ASSERT_GT(windowDpi, 0);
+
+  // The viewer was scaled for another monitor, then its host moved back to this one.
+  const int splitter = v().FSplitterX;
+  v().ChangeDpi(windowDpi * 2);
+  ASSERT_EQ(v().FDpi, windowDpi * 2);
+  EXPECT_EQ(Send(kDpiChangedAfterParent, 0, 0), 0);
+  EXPECT_EQ(v().FDpi, windowDpi);
+  EXPECT_EQ(v().FSplitterX, splitter);
+  EXPECT_EQ(test::ChildRect(v().FTreeWnd).right, splitter) << "laid out again";
+
+  // The same DPI again changes nothing.
+  const HFONT font = v().FFont.get();
+  EXPECT_EQ(Send(kDpiChangedAfterParent, 0, 0), 0);
+  EXPECT_EQ(v().FDpi, windowDpi);
+  EXPECT_EQ(v().FFont.get(), font);
 }
 
 TEST_F(ViewerWindowTest, DisplayTextComesFromTheVisibleRows) {

@@ -17,6 +17,17 @@ void SetWindowFont(HWND wnd, HFONT font) {
   if (wnd != nullptr) SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+// After a DPI change or a zoom step: new fonts everywhere and every size measured again. An editor
+// holding a refused value stays open through the layout's commit, so it is moved over its cell.
+void RescaleViewer(TXmlViewer& viewer) {
+  viewer.CreateFonts();
+  viewer.ApplyFonts();
+  viewer.LayoutStatusParts();
+  viewer.AutoSizeColumnsLocked();
+  viewer.LayoutPanes();
+  viewer.FitCellEditor();
+}
+
 }  // namespace
 
 void TXmlViewer::CreateFonts() {
@@ -36,6 +47,8 @@ void TXmlViewer::ApplyFonts() {
   if (FListWnd != nullptr) {
     SetWindowFont(reinterpret_cast<HWND>(SendMessageW(FListWnd, LVM_GETHEADER, 0, 0)), FBoldFont);
   }
+  // An open editor must not keep the font that CreateFonts has just deleted.
+  if (FCellEditWnd != nullptr && IsWindow(FCellEditWnd)) SetWindowFont(FCellEditWnd, FFont);
 }
 
 void TXmlViewer::ChangeDpi(int newDpi) {
@@ -43,22 +56,14 @@ void TXmlViewer::ChangeDpi(int newDpi) {
   if (newDpi == FDpi) return;
   FSplitterX = RescaleSplitterForDpi(FSplitterX, newDpi, FDpi);
   FDpi = newDpi;
-  CreateFonts();
-  ApplyFonts();
-  LayoutStatusParts();
-  AutoSizeColumnsLocked();
-  LayoutPanes();
+  RescaleViewer(*this);
 }
 
 void TXmlViewer::SetFontSize(int newSize) {
   if (!IsFontSizeAccepted(newSize, FFontSize)) return;
   FSplitterX = RescaleSplitterForFont(FSplitterX, newSize, FFontSize);
   FFontSize = newSize;
-  CreateFonts();
-  ApplyFonts();
-  LayoutStatusParts();
-  AutoSizeColumnsLocked();
-  LayoutPanes();
+  RescaleViewer(*this);
 }
 
 }  // namespace quorin

@@ -108,6 +108,19 @@ bool CommitEditorText(TXmlViewer& viewer, const std::u16string& text) {
 
 void SelectAllText(HWND edit) { SendMessageW(edit, EM_SETSEL, 0, -1); }
 
+// The editor's place over a cell: the column's edges, the row's label top and bottom (the list's
+// client height when the row has no label). False for a hidden column, or none.
+bool CellEditorRect(TXmlViewer& viewer, int row, int col, RECT& rect) {
+  if (!viewer.GetColumnRect(col, rect)) return false;
+  RECT label{};
+  label.left = LVIR_LABEL;
+  if (SendMessageW(viewer.FListWnd, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label)) != 0) {
+    rect.top = label.top;
+    rect.bottom = label.bottom;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TXmlViewer::GetCellRef(int row, int col, TXmlCellRef& ref) {
@@ -133,13 +146,7 @@ void TXmlViewer::BeginCellEdit(int row, int col) {
     return;
   }
   RECT rect{};
-  if (!GetColumnRect(col, rect)) return;  // a hidden column, or none
-  RECT label{};
-  label.left = LVIR_LABEL;
-  if (SendMessageW(FListWnd, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label)) != 0) {
-    rect.top = label.top;
-    rect.bottom = label.bottom;
-  }
+  if (!CellEditorRect(*this, row, col, rect)) return;  // a hidden column, or none
 
   const std::u16string value = GetCellNodeValue(ref);
   FEditRow = row;
@@ -164,6 +171,14 @@ void TXmlViewer::BeginCellEdit(int row, int col) {
   SelectAllText(editor);
   SetFocus(editor);
   SetEditStatus(std::u16string(kStatusEditing));
+}
+
+void TXmlViewer::FitCellEditor() {
+  if (FCellEditWnd == nullptr || !IsWindow(FCellEditWnd)) return;
+  RECT rect{};
+  if (!CellEditorRect(*this, FEditRow, FEditCol, rect)) return;
+  SetWindowPos(FCellEditWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TXmlViewer::EndCellEdit(bool commit) {

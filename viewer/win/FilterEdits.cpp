@@ -89,13 +89,24 @@ void TXmlViewer::StartFilterTimer() {
   SetTimer(FMainWnd, kFilterTimerId, kFilterDelayMs, nullptr);
 }
 
+bool TXmlViewer::GetFilterBandRect(RECT& band) {
+  band = RECT{0, 0, 0, 0};
+  if (!IsWindow(FListWnd) || !FFilterRowVisible || SendMessageW(FTabWnd, TCM_GETCURSEL, 0, 0) != 0) return false;
+  RECT list{};
+  GetClientRect(FListWnd, &list);
+  MapWindowPoints(FListWnd, FTabWnd, reinterpret_cast<POINT*>(&list), 2);
+  band = RECT{list.left, list.top - GetFilterRowHeight() - GetFilterRowGap(), list.right, list.top};
+  return true;
+}
+
 void TXmlViewer::LayoutFilterEdits() {
   if (!IsWindow(FListWnd)) return;
   const int count = HeaderCount(FListWnd);
   if (FFilterRects.size() != FFilterEdits.size()) FFilterRects.resize(FFilterEdits.size(), RECT{0, 0, 0, 0});
   if (FFilterShown.size() != FFilterEdits.size()) FFilterShown.resize(FFilterEdits.size(), false);
   const int edits = static_cast<int>(FFilterEdits.size());
-  const bool band = FFilterRowVisible && SendMessageW(FTabWnd, TCM_GETCURSEL, 0, 0) == 0;
+  RECT strip{};
+  const bool band = GetFilterBandRect(strip);
 
   RECT list{};
   GetClientRect(FListWnd, &list);
@@ -105,7 +116,6 @@ void TXmlViewer::LayoutFilterEdits() {
   if (band) {
     const HDC dc = GetDC(FTabWnd);
     if (dc != nullptr) {
-      const RECT strip{list.left, top, list.right, list.top};
       FillRect(dc, &strip, FFilterBrush);
       ReleaseDC(FTabWnd, dc);
     }

@@ -11,12 +11,19 @@ int HeaderCount(HWND list) {
   return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
+// The list view changes its scroll position by itself when it grows (and sends no scroll message
+// then): a cache taken at another position is refilled. Column 0's left is minus that position.
+bool CachedAtScrollPosition(const TXmlViewer& viewer) {
+  return viewer.FColLefts.empty() || viewer.FListWnd == nullptr ||
+         viewer.FColLefts[0] == -GetScrollPos(viewer.FListWnd, SB_HORZ);
+}
+
 }  // namespace
 
 void TXmlViewer::InvalidateColumnGeometry() { FColGeometryValid = false; }
 
 void TXmlViewer::CacheColumnGeometry() {
-  if (FColGeometryValid) return;
+  if (FColGeometryValid && CachedAtScrollPosition(*this)) return;
   const int count = FListWnd != nullptr ? HeaderCount(FListWnd) : 0;
   FColLefts.assign(static_cast<std::size_t>(count), 0);
   FColWidths.assign(static_cast<std::size_t>(count), 0);

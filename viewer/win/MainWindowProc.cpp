@@ -175,6 +175,26 @@ void OnDpiChanged(TXmlViewer& viewer, HWND wnd, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A child window gets WM_DPICHANGED_AFTERPARENT instead of WM_DPICHANGED; the new DPI is the
+// window's own.
+void OnDpiChangedAfterParent(TXmlViewer& viewer, HWND wnd) {
+  const int dpi = GetWindowDpi(wnd);
+  if (dpi != viewer.FDpi) viewer.ChangeDpi(dpi);
+}
+
+// A failure while the question is put (memory running out, say) must not let the window go with
+// unsaved changes: it stays open.
+void OnClose(TXmlViewer& viewer, HWND wnd) {
+  bool mayClose = false;
+  try {
+    mayClose = viewer.CloseQuery();
+  } catch (...) {
+    mayClose = false;
+  }
+  // The viewer is freed with its window: nothing may touch it after DestroyWindow.
+  if (mayClose) DestroyWindow(wnd);
+}
+
 Answer OnTimer(TXmlViewer& viewer, HWND wnd, WPARAM id) {
   // One shot: the timer is killed before its work, so each start gives at most one expiry.
   if (id == kFilterTimerId) {
@@ -199,8 +219,7 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       if (viewer.HandleKeyDown(static_cast<UINT>(wParam))) return Handled(0);
       return NotHandled();
     case WM_CLOSE:
-      // The viewer is freed with its window: nothing may touch it after DestroyWindow.
-      if (viewer.CloseQuery()) DestroyWindow(wnd);
+      OnClose(viewer, wnd);
       return Handled(0);
     case WM_ERASEBKGND:
       EraseBackground(viewer, wnd, reinterpret_cast<HDC>(wParam));
@@ -222,6 +241,10 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       viewer.FSplitterDragging = false;
       ReleaseCapture();
       return Handled(0);
+    case WM_CAPTURECHANGED:
+      // The capture lost mid-drag (Alt+Tab, the host taking it): no button-up will come.
+      viewer.FSplitterDragging = false;
+      return NotHandled();
     case WM_MOUSEWHEEL:
       if (GetKeyState(VK_CONTROL) >= 0) return NotHandled();
       // The size is a negative height: one less is one pixel larger.
@@ -229,6 +252,9 @@ Answer HandleMessage(TXmlViewer& viewer, HWND wnd, UINT msg, WPARAM wParam, LPAR
       return Handled(0);
     case WM_DPICHANGED:
       OnDpiChanged(viewer, wnd, wParam, lParam);
+      return Handled(0);
+    case WM_DPICHANGED_AFTERPARENT:
+      OnDpiChangedAfterParent(viewer, wnd);
       return Handled(0);
     case WM_TIMER:
       return OnTimer(viewer, wnd, wParam);

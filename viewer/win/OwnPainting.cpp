@@ -114,6 +114,10 @@ void PaintTabs(TXmlViewer& viewer, HWND tabWnd) {
   RECT client{};
   GetClientRect(tabWnd, &client);
   FillSolid(dc, client, viewer.FBackColor);
+  // The filter band is painted here as well, or the tabs' next repaint would take its colour
+  // from between and below the edits.
+  RECT band{};
+  if (viewer.GetFilterBandRect(band) && viewer.FFilterBrush) FillRect(dc, &band, viewer.FFilterBrush);
   FontScope font(dc, viewer.FFont);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, viewer.FTextColor);

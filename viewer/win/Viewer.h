@@ -283,7 +283,7 @@ class TXmlViewer final {
   void ChangeDpi(int newDpi);
   void SetFontSize(int newSize);
 
-  // ===== Table model and views (issue 7) =====
+  // ===== Table model and views =====
 
   bool BuildFlatTable(xml::Node* node, int level);
   void BuildTable(xml::Node* node);
@@ -291,23 +291,26 @@ class TXmlViewer final {
   void SetFlatViewLevel(int level);
   void ShowFlatLevelMenu();
 
-  // ===== Filters (issue 7) =====
+  // ===== Filters =====
 
   void ResetFilters();
   HWND GetFilterEdit(int col);
   void FilterEditChanged(int col);
   void StartFilterTimer();
   void LayoutFilterEdits();
+  // The strip above the list that the filter edits lie in, in tab-control client coordinates;
+  // false while the band is not shown (filters off, or the Text tab).
+  bool GetFilterBandRect(RECT& band);
   void ApplyFilter();
 
-  // ===== Sorting and search (issue 7) =====
+  // ===== Sorting and search =====
 
   void ToggleSortColumn(int col);
   void SortRows();
   void RestoreRowOrder();
   int SearchText(const std::u16string& text, int flags);  // 0 found and selected, 1 not
 
-  // ===== Grid presentation and column geometry (issue 7) =====
+  // ===== Grid presentation and column geometry =====
 
   void AutoSizeColumns(bool resize);
   void AutoSizeColumnsLocked();
@@ -340,6 +343,8 @@ class TXmlViewer final {
   void BeginCellEdit(int row, int col);
   void EndCellEdit(bool commit);
   void ToggleEditMode();
+  // Moves an open editor over its cell again, after the columns and rows changed their size.
+  void FitCellEditor();
   bool CommitCellValue(int row, int col, const std::u16string& newValue);
   bool SaveFile();
   bool CloseQuery();
