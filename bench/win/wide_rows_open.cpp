@@ -1,7 +1,9 @@
 // Opening a table of 2 rows with N distinct child names (N columns) in the plugin, timed under
 // Wine, next to what a bare owner-data report list view costs for N columns on its own: inserting
-// them, and setting each one's width once, as the column fitting does.
+// them, setting each one's width once, as the column fitting does, and reading each one's width
+// and header text back, as the fitting and the column geometry do.
 //   bench_wide_rows_open PLUGIN [--runs R] [N ...]      (default: 3 runs of 2000 4000 8000)
+//   run under Wine by bench/win/wine-run.sh build/win64 bench_wide_rows_open [--runs R] [N ...]
 // The open is ListLoadW up to the first paint of the shown window. Each figure is the median of
 // the runs; for each N after the first, the ratio to the N before is printed.
 #include <windows.h>
@@ -162,16 +164,21 @@ double TimeOpen(const Plugin& plugin, const std::wstring& file) {
 struct ListTimes {
   double insert = 0;
   double widths = 0;
+  double reads = 0;
 };
 
 // A bare owner-data report list view, redrawing off as in a build: N columns inserted, then each
 // column's width set once.
-ListTimes TimeBareList(int columns) {
+// With `shown`, the host window is on screen first, as for a table built after the open; else it
+// is shown only at the end, as the plugin's window is by the file manager after ListLoadW.
+ListTimes TimeBareList(int columns, bool shown) {
   Window host(CreateHost());
   Window list(CreateWindowExW(0, WC_LISTVIEWW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
                               980, 660, host.get(), nullptr, GetModuleHandleW(nullptr), nullptr));
-  ShowWindow(host.get(), SW_SHOW);
-  UpdateWindow(host.get());
+  if (shown) {
+    ShowWindow(host.get(), SW_SHOW);
+    UpdateWindow(host.get());
+  }
   ListTimes times;
   SendMessageW(list.get(), WM_SETREDRAW, FALSE, 0);
   const Stopwatch insert;
@@ -188,9 +195,22 @@ ListTimes TimeBareList(int columns) {
   const Stopwatch widths;
   for (int i = 0; i < columns; ++i) SendMessageW(list.get(), LVM_SETCOLUMNWIDTH, i, kFittedWidth);
   SendMessageW(list.get(), WM_SETREDRAW, TRUE, 0);
+  ShowWindow(host.get(), SW_SHOW);
   UpdateWindow(host.get());
   PumpMessages();
   times.widths = widths.Seconds();
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list.get(), LVM_GETHEADER, 0, 0));
+  const Stopwatch reads;
+  std::wstring text(4096, L'\0');
+  for (int i = 0; i < columns; ++i) {
+    SendMessageW(list.get(), LVM_GETCOLUMNWIDTH, i, 0);
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  times.reads = reads.Seconds();
   return times;
 }
 
@@ -215,6 +235,8 @@ struct Figures {
   double open = 0;
   double insert = 0;
   double widths = 0;
+  double reads = 0;
+  double shownWidths = 0;
 };
 
 void PrintRatio(const char* what, double before, double after) {
@@ -257,22 +279,28 @@ int wmain(int argc, wchar_t** argv) {
       Print("cannot write the generated file\n");
       return 2;
     }
-    std::vector<double> opens, inserts, widths;
+    std::vector<double> opens, inserts, widths, reads, shownWidths;
     for (int r = 0; r < runs; ++r) {
       opens.push_back(TimeOpen(plugin, file));
-      const ListTimes list = TimeBareList(names);
+      const ListTimes list = TimeBareList(names, false);
+      shownWidths.push_back(TimeBareList(names, true).widths);
       inserts.push_back(list.insert);
       widths.push_back(list.widths);
+      reads.push_back(list.reads);
     }
     DeleteFileW(file.c_str());
-    const Figures f{names, Median(opens), Median(inserts), Median(widths)};
-    Print("N=%d  open %.3f s   bare list view: insert %.3f s, widths %.3f s, together %.0f%% of the open\n",
-                f.names, f.open, f.insert, f.widths, f.open > 0 ? 100 * (f.insert + f.widths) / f.open : 0);
+    const Figures f{names, Median(opens), Median(inserts), Median(widths), Median(reads), Median(shownWidths)};
+    Print("N=%d  open %.3f s   bare list view: insert %.3f s, widths %.3f s (together %.0f%% of the open), "
+          "reads %.4f s; widths when shown %.3f s\n",
+          f.names, f.open, f.insert, f.widths, f.open > 0 ? 100 * (f.insert + f.widths) / f.open : 0, f.reads,
+          f.shownWidths);
     if (!all.empty()) {
       Print("  N x%.2f:", static_cast<double>(names) / all.back().names);
       PrintRatio("open", all.back().open, f.open);
       PrintRatio("insert", all.back().insert, f.insert);
       PrintRatio("widths", all.back().widths, f.widths);
+      PrintRatio("reads", all.back().reads, f.reads);
+      PrintRatio("widths when shown", all.back().shownWidths, f.shownWidths);
       Print("\n");
     }
     all.push_back(f);
