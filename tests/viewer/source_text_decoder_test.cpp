@@ -4,7 +4,9 @@
 // Windows-1252 stand-in of viewer/platform), which the viewer then reads again as ANSI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,10 +81,11 @@ void ExpectSameAsWhole(const std::string& file, Random& random) {
   }
 }
 
-// Bytes that matter to UTF-8: ASCII, continuation bytes, lead bytes of every length (at the edges of
-// their ranges), bytes that can never lead, and whole characters.
+// Bytes that matter to UTF-8: ASCII (the empty text stands for a NUL byte), continuation bytes,
+// lead bytes of every length (at the edges of their ranges), bytes that can never lead, and whole
+// characters.
 const char* const kFragments[] = {
-    "<", "a", " ", "\n", std::string_view("\0", 1).data(),
+    "<", "a", " ", "\n", "",
     "\x80", "\x9F", "\xA0", "\xBF",
     "\xC2", "\xC3", "\xDF", "\xE0", "\xE4", "\xED", "\xEF", "\xF0", "\xF4",
     "\xC0", "\xC1", "\xF5", "\xF8", "\xFF",
@@ -90,9 +93,7 @@ const char* const kFragments[] = {
 };
 const char* const kCharacters[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xE6\x96\x87", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"};
 
-std::string Fragment(const char* fragment) {
-  return fragment[0] == '\0' ? std::string(1, '\0') : std::string(fragment);
-}
+std::string Fragment(const char* fragment) { return *fragment == '\0' ? std::string(1, '\0') : fragment; }
 
 TEST(SourceTextDecoder, GeneratedFilesDecodeInPiecesAsWhole) {
   Random random(12);
