@@ -1,6 +1,7 @@
 // The grid's model on a generated table of N rows and 8 columns: building the TABLE model from the
 // DOM, one filter pass, a sort by a numeric column, and a search whose only hit is the last cell.
 // Run with N = 1000000 for the figures; the small size keeps a quick run short.
+// Also the TABLE model of 2 rows with N distinct child names each (N columns), at N, 2N and 4N.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/ScalingRatio.h"
+#include "bench/support/WideRowsXml.h"
 #include "viewer/core/FilterMatch.h"
 #include "viewer/core/GridFitting.h"
 #include "viewer/core/SearchCells.h"
@@ -95,6 +98,20 @@ void BM_GridSearchLastCell(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows * kColumns));
 }
 
+void BM_GridBuildWideRows(benchmark::State& state) {
+  constexpr std::size_t kRows = 2;
+  const auto names = static_cast<std::size_t>(state.range(0));
+  const std::unique_ptr<xml::Document> doc = xml::ParseDocument(GenerateWideRowsXml(kRows, names)).document;
+  for (auto _ : state) {
+    TTableModel model = BuildTableModel(doc->DocumentElement(), 0, u"");
+    if (model.cells.size() != kRows || model.columns.size() != names || model.cells[1].back().empty()) {
+      state.SkipWithError("unexpected table shape");
+    }
+    benchmark::DoNotOptimize(model);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows * names));
+}
+
 class CharCountMeasurer : public TextMeasurer {
  public:
   std::int32_t Width(std::u16string_view text) override {
@@ -121,8 +138,9 @@ BENCHMARK(BM_GridFilterPass)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_GridSortNumericColumn)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridSearchLastCell)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFitColumns)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBuildWideRows)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return quorin::RunBenchmarksWithRatios(argc, argv); }

@@ -122,5 +122,96 @@ TEST(BuildTableModel, ManyRowsDoNotDependOnRecursion) {
   EXPECT_EQ(Describe(BuildTableModel(Find(*doc), 0, u"")), "TABLE: d|d.@a / [-]|[-] / [-]|1[A]");
 }
 
+
+// <name attributes>text</name>, built by appending (GCC 12 warns falsely on chains of operator+).
+std::string Element(const std::string& name, const std::string& text, const char* attributes = "") {
+  std::string out = "<";
+  out.append(name).append(attributes).append(">").append(text).append("</").append(name).append(">");
+  return out;
+}
+
+// `prefix` followed by the decimal digits of `n`.
+std::string Numbered(const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
+
+// Rows with many children are looked up by name rather than scanned; the cells must not change.
+// Each narrow table is widened by filler children at the front of every row, which come first as
+// columns, and its own columns must then read exactly as before.
+TEST(BuildTableModel, WideRowsFillTheirCellsAsNarrowRowsDo) {
+  const char* const narrowTables[] = {
+      "<r><x><e>1</e><e a='2'/></x><x><e a='3'/></x></r>",
+      "<r><x><e><f>1</f></e><e>2</e></x><x>\n  <e> 3 </e>\n</x></r>",
+      "<r><x><e a='1' b='2'/></x><x><e a='3'>text</e></x></r>",
+      "<r><x><p>elem</p></x><x><?p pi?><p>later</p></x><x><!--c--></x></r>",
+      "<r><x><g/></x><x id='1'><g>t</g><g>u</g></x><x></x></r>",
+  };
+  std::string fillers;
+  std::vector<std::u16string> fillerColumns;
+  for (int i = 1; i <= 20; ++i) {
+    fillers += Element(Numbered("w", i), std::to_string(i));
+    fillerColumns.push_back(xml::Utf8ToUtf16(Numbered("w", i)));
+  }
+  for (const char* narrowXml : narrowTables) {
+    SCOPED_TRACE(narrowXml);
+    std::string wideXml = narrowXml;
+    for (std::size_t at = wideXml.find("<x"); at != std::string::npos; at = wideXml.find("<x", at + 1)) {
+      wideXml.insert(wideXml.find('>', at) + 1, fillers);
+    }
+    auto narrowDoc = Parse(narrowXml);
+    auto wideDoc = Parse(wideXml);
+    ASSERT_TRUE(narrowDoc && wideDoc);
+    const TTableModel narrow = BuildTableModel(Find(*narrowDoc), 0, u"");
+    const TTableModel wide = BuildTableModel(Find(*wideDoc), 0, u"");
+    ExpectConsistent(wide);
+    ASSERT_EQ(narrow.viewMode, u"TABLE");
+    ASSERT_EQ(wide.viewMode, u"TABLE");
+    std::vector<std::u16string> columns = fillerColumns;
+    columns.insert(columns.end(), narrow.columns.begin(), narrow.columns.end());
+    ASSERT_EQ(wide.columns, columns);
+    ASSERT_EQ(wide.cells.size(), narrow.cells.size());
+    for (std::size_t r = 0; r < narrow.cells.size(); ++r) {
+      for (std::size_t c = 0; c < narrow.columns.size(); ++c) {
+        SCOPED_TRACE(testing::Message() << "row " << r << ", column " << table_test::Utf8(narrow.columns[c]));
+        EXPECT_EQ(wide.cells[r][c + 20], narrow.cells[r][c]);
+        EXPECT_EQ(wide.cellRefs[r][c + 20].Kind, narrow.cellRefs[r][c].Kind);
+      }
+    }
+  }
+}
+
+TEST(BuildTableModel, AWideRowTakesTheFirstChildOfEachName) {
+  constexpr int kNames = 3000;
+  std::string xml = "<r><x>";
+  for (int i = 1; i <= kNames; ++i) xml += Element(Numbered("f", i), Numbered("a", i));
+  xml += "</x><x>";
+  // The other row holds the names in reverse, every third one twice, and lacks every fifth.
+  for (int i = kNames; i >= 1; --i) {
+    if (i % 5 == 0) continue;
+    const std::string name = Numbered("f", i);
+    xml += Element(name, Numbered("b", i));
+    if (i % 3 == 0) xml += Element(name, "later", " a='1'");
+  }
+  xml += "</x></r>";
+  auto doc = Parse(xml);
+  ASSERT_TRUE(doc);
+  const TTableModel model = BuildTableModel(Find(*doc), 0, u"");
+  ASSERT_EQ(model.columns.size(), static_cast<std::size_t>(kNames));
+  ExpectConsistent(model);
+  xml::Node* second = Find(*doc, "x[2]");
+  for (int i = 1; i <= kNames; ++i) {
+    SCOPED_TRACE(i);
+    const std::size_t c = static_cast<std::size_t>(i - 1);
+    EXPECT_EQ(model.cells[0][c], xml::Utf8ToUtf16(Numbered("a", i)));
+    if (i % 5 == 0) {
+      EXPECT_EQ(model.cells[1][c], u"");
+      EXPECT_EQ(model.cellRefs[1][c].Kind, TXmlCellKind::ckNone);
+    } else {
+      EXPECT_EQ(model.cells[1][c], xml::Utf8ToUtf16(Numbered("b", i)));
+      ASSERT_NE(model.cellRefs[1][c].Node, nullptr);
+      EXPECT_EQ(model.cellRefs[1][c].Node->Parent()->Parent(), second);
+      EXPECT_EQ(model.cellRefs[1][c].Node->Parent()->AttributeCount(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorin

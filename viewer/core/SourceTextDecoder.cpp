@@ -11,6 +11,25 @@ constexpr std::size_t kDecisionBytes = 3;
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
+// The longest sequence either the UTF-8 test or the conversion reads: a lead byte and 3 more.
+constexpr std::size_t kLongestSequence = 4;
+
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Where UTF-8 bytes can be cut so that the part before decodes and is judged as within the whole,
+// whatever follows. Both the UTF-8 test and the conversion begin a sequence at every byte that is
+// not a continuation byte (10xxxxxx) and never take one into the sequence before it, so a cut
+// before such a byte is safe. When the last 4 bytes are all continuation bytes, no sequence can
+// reach past them, and the cut is at the end. Only those last bytes are looked at, so a long run
+// without ASCII costs no more than any other text. 0: nothing can be cut yet.
+std::size_t Utf8Cut(std::string_view bytes) {
+  const std::size_t tail = bytes.size() < kLongestSequence ? bytes.size() : kLongestSequence;
+  for (std::size_t back = 1; back <= tail; ++back) {
+    if (!IsContinuationByte(bytes[bytes.size() - back])) return bytes.size() - back;
+  }
+  return tail == kLongestSequence ? bytes.size() : 0;
+}
+
 }  // namespace
 
 void SourceTextDecoder::Decide(bool atEnd) {
@@ -39,26 +58,41 @@ void SourceTextDecoder::Decide(bool atEnd) {
   }
 }
 
-std::size_t SourceTextDecoder::DecodeReady(std::string_view bytes, bool atEnd) {
-  if (form_ == Form::Utf16Le || form_ == Form::Utf16Be) {
-    const bool little = form_ == Form::Utf16Le;
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-      const unsigned first = static_cast<unsigned char>(bytes[2 * i]);
-      const unsigned second = static_cast<unsigned char>(bytes[2 * i + 1]);
-      text_.push_back(static_cast<char16_t>(little ? (second << 8) | first : (first << 8) | second));
+std::size_t SourceTextDecoder::DecodeUtf16(std::string_view bytes, bool atEnd) {
+  const bool little = form_ == Form::Utf16Le;
+  const std::size_t units = bytes.size() / 2;
+  auto unitAt = [&](std::size_t i) {
+    const unsigned first = static_cast<unsigned char>(bytes[2 * i]);
+    const unsigned second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char16_t>(little ? (second << 8) | first : (first << 8) | second);
+  };
+  // The whole file's text passes through UTF-8, which turns an unpaired surrogate into U+FFFD; a
+  // high surrogate that ends the piece waits for the unit after it.
+  std::size_t i = 0;
+  while (i < units) {
+    const char16_t unit = unitAt(i);
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      text_.push_back(unit);
+      ++i;
+    } else if (unit <= 0xDBFF && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
+      text_.push_back(unit);
+      text_.push_back(unitAt(i + 1));
+      i += 2;
+    } else if (unit <= 0xDBFF && i + 1 == units && !atEnd) {
+      break;
+    } else {
+      text_.push_back(u'\uFFFD');
+      ++i;
     }
-    // A last odd byte waits for the next piece, and is dropped at the end.
-    return atEnd ? bytes.size() : 2 * units;
   }
-  // An ASCII byte never belongs to a multi-byte sequence, valid or not, so cutting before one gives
-  // the same decoding and the same validity verdict as the whole.
-  std::size_t cut = bytes.size();
-  if (!atEnd) {
-    while (cut > 0 && static_cast<unsigned char>(bytes[cut - 1]) >= 0x80) --cut;
-    if (cut == 0) return 0;
-    --cut;
-  }
+  // A last odd byte waits for the next piece, and is dropped at the end.
+  return atEnd ? bytes.size() : 2 * i;
+}
+
+std::size_t SourceTextDecoder::DecodeReady(std::string_view bytes, bool atEnd) {
+  if (form_ == Form::Utf16Le || form_ == Form::Utf16Be) return DecodeUtf16(bytes, atEnd);
+  const std::size_t cut = atEnd ? bytes.size() : Utf8Cut(bytes);
+  if (cut == 0) return 0;
   const std::string_view ready = bytes.substr(0, cut);
   if (form_ == Form::Utf8 && !IsValidUtf8(ready)) {
     form_ = Form::Ansi;

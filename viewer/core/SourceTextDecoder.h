@@ -26,6 +26,8 @@ class SourceTextDecoder {
   void Decide(bool atEnd);
   // Decodes what can be decoded of `bytes` now; the number of bytes used.
   std::size_t DecodeReady(std::string_view bytes, bool atEnd);
+  // The same for UTF-16, with unpaired surrogates as the whole file's trip through UTF-8 gives them.
+  std::size_t DecodeUtf16(std::string_view bytes, bool atEnd);
 
   std::size_t fileSize_;
   Form form_ = Form::Undecided;

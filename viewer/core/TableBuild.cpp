@@ -1,6 +1,7 @@
 #include "viewer/core/TableBuild.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,26 +115,68 @@ CellRule ParseKey(std::u16string_view key) {
   return {CellRule::Form::kChild, key, {}};
 }
 
-Node* FirstChildNamed(const Node* row, std::u16string_view name) {
-  for (Node* c = row->FirstChild(); c != nullptr; c = c->NextSibling()) {
-    if (c->Name() == name) return c;
-  }
-  return nullptr;
-}
+// The first child node of a row with a given node name. Every cell of the row asks, so in a wide
+// table each row is indexed once (an open-addressing table of its first children by name) instead
+// of being scanned for each column; with few columns, scanning costs less than indexing, and no
+// more than a few passes over the row.
+class FirstChildByName {
+ public:
+  explicit FirstChildByName(std::size_t columns) : indexed_(columns > kScannedColumns) {}
 
-void FillCell(const Node* row, const CellRule& rule, std::u16string& text, TXmlCellRef& ref) {
+  void Index(const Node* row) {
+    row_ = row;
+    if (!indexed_) return;
+    std::size_t children = 0;
+    for (const Node* c = row->FirstChild(); c != nullptr; c = c->NextSibling()) ++children;
+    std::size_t capacity = 1;
+    while (capacity < 2 * children) capacity *= 2;
+    slots_.assign(capacity, nullptr);
+    mask_ = capacity - 1;
+    // In document order, so a name seen again keeps its first child.
+    for (Node* c = row->FirstChild(); c != nullptr; c = c->NextSibling()) {
+      Node*& slot = slots_[SlotOf(c->Name())];
+      if (slot == nullptr) slot = c;
+    }
+  }
+
+  Node* Find(std::u16string_view name) const {
+    if (indexed_) return slots_[SlotOf(name)];
+    for (Node* c = row_->FirstChild(); c != nullptr; c = c->NextSibling()) {
+      if (c->Name() == name) return c;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kScannedColumns = 16;
+
+  // The slot of the child named `name`, or the empty slot where it belongs.
+  std::size_t SlotOf(std::u16string_view name) const {
+    std::size_t i = std::hash<std::u16string_view>{}(name) & mask_;
+    while (slots_[i] != nullptr && slots_[i]->Name() != name) i = (i + 1) & mask_;
+    return i;
+  }
+
+  const bool indexed_;
+  const Node* row_ = nullptr;
+  std::vector<Node*> slots_;  // at most half full
+  std::size_t mask_ = 0;
+};
+
+void FillCell(const Node* row, const FirstChildByName& children, const CellRule& rule, std::u16string& text,
+              TXmlCellRef& ref) {
   Node* source = nullptr;
   switch (rule.form) {
     case CellRule::Form::kAttribute:
       source = row->Attribute(rule.attribute);
       break;
     case CellRule::Form::kChildAttribute: {
-      const Node* child = FirstChildNamed(row, rule.element);
+      const Node* child = children.Find(rule.element);
       if (child != nullptr && child->HasAttributes()) source = child->Attribute(rule.attribute);
       break;
     }
     case CellRule::Form::kChild:
-      source = FirstChildNamed(row, rule.element);
+      source = children.Find(rule.element);
       break;
   }
   if (source == nullptr) return;
@@ -198,13 +241,15 @@ TTableModel BuildPlainTableModel(const xml::Node* node, std::u16string_view same
   model.cells.reserve(candidates);
   model.cellRefs.reserve(candidates);
   model.rowNodes.reserve(candidates);
+  FirstChildByName children(rules.size());
   for (Node* r = node->FirstChild(); r != nullptr; r = r->NextSibling()) {
     PrefetchNode(r->NextSibling());
     if (!IsCandidate(r, sameNameFilter)) continue;
     model.rowNodes.push_back(r);
     TCellRow& cells = model.cells.emplace_back(rules.size());
     TXmlCellRefRow& refs = model.cellRefs.emplace_back(rules.size(), MakeCellRef(nullptr));
-    for (std::size_t k = 0; k < rules.size(); ++k) FillCell(r, rules[k], cells[k], refs[k]);
+    children.Index(r);
+    for (std::size_t k = 0; k < rules.size(); ++k) FillCell(r, children, rules[k], cells[k], refs[k]);
   }
   return model;
 }
