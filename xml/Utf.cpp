@@ -1,6 +1,7 @@
 #include "xml/Utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace xml {
 
@@ -12,6 +13,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   const auto* end = p + utf8.size();
   auto cont = [&](const unsigned char* q) { return q < end && (*q & 0xC0) == 0x80; };
   while (p < end) {
+    // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      for (int i = 0; i < 8; ++i) o[i] = p[i];
+      p += 8;
+      o += 8;
+    }
+    if (p == end) break;
     unsigned char b = *p;
     if (b < 0x80) {
       *o++ = b;
