@@ -7,8 +7,14 @@ namespace xml {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
-  out.resize(utf8.size());
-  char16_t* o = out.data();
+  AppendUtf8AsUtf16(utf8, out);
+  return out;
+}
+
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());  // never more units than bytes
+  char16_t* o = out.data() + start;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
   auto cont = [&](const unsigned char* q) { return q < end && (*q & 0xC0) == 0x80; };
@@ -69,7 +75,6 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     }
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -36,4 +36,12 @@ TEST(Utf8ToUtf16, AsciiRunsOfEveryLengthAroundOtherSequences) {
   }
 }
 
+TEST(AppendUtf8AsUtf16, AppendsWhatUtf8ToUtf16Gives) {
+  std::u16string text = u"kept ";
+  xml::AppendUtf8AsUtf16("caf\xC3\xA9 \xF0\x9F\x98\x80 \xC3", text);
+  EXPECT_EQ(text, u"kept caf\u00E9 \U0001F600 \uFFFD");
+  xml::AppendUtf8AsUtf16("", text);
+  EXPECT_EQ(text, u"kept caf\u00E9 \U0001F600 \uFFFD");
+}
+
 }  // namespace
