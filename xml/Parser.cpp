@@ -394,7 +394,7 @@ void Parser::ParseContent() {
       }
     } else if (c == '&') {
       ParseContentReference();
-    } else {
+    } else if (!SkipIndentation()) {
       ScanText();
     }
   }
@@ -402,15 +402,6 @@ void Parser::ParseContent() {
 
 void Parser::ScanText() {
   const uc* p = cur_;
-  if (!trusted_ && text_.Size() == 0) {
-    // Indentation between tags is most of a document's text, and it is dropped: skip it unread.
-    while (p < lim_ && Is(*p, chars::kSpace)) ++p;
-    if (p < lim_ && *p == '<') {
-      cur_ = p;
-      return;
-    }
-    p = cur_;
-  }
   // XML 1.1 reads some non-ASCII characters as line ends, so there every non-ASCII byte stops a run.
   const std::uint16_t stop = xml11_ ? chars::kTextStop : chars::kTextSpecial;
   bool nonBlank = false;

@@ -127,6 +127,16 @@ class Parser {
   // Content.
   void ParseDocumentLevel();
   void ParseContent();
+  // Indentation between tags is most of a document's text, and it is dropped: it is skipped unread
+  // when nothing is pending and a tag follows it. False when it is text to scan.
+  bool SkipIndentation() {
+    if (trusted_ || text_.Size() != 0) return false;
+    const uc* p = cur_;
+    while (p < lim_ && chars::Is(*p, chars::kSpace)) ++p;
+    if (p == lim_ || *p != '<') return false;
+    cur_ = p;
+    return true;
+  }
   void ScanText();
   void FlushText();
   void ParseContentReference();
