@@ -19,6 +19,7 @@ enum : std::uint16_t {
   kTextSpecial = 128,
   kAttrSpecial = 256,
   kDataSpecial = 512,
+  kNonAscii = 1024,
 };
 
 constexpr std::array<std::uint16_t, 256> MakeTable() {
@@ -35,6 +36,7 @@ constexpr std::array<std::uint16_t, 256> MakeTable() {
     if (control) v |= kTextSpecial | kAttrSpecial | kDataSpecial;
     if (c == '<' || c == '&' || c == ']' || c == '\r') v |= kTextSpecial;
     if (c == '<' || c == '&' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r') v |= kAttrSpecial;
+    if (c >= 0x80) v |= kNonAscii;
     if ((v & kTextSpecial) || c >= 0x80) v |= kTextStop;
     if ((v & kAttrSpecial) || c >= 0x80) v |= kAttrStop;
     if ((v & kDataSpecial) || c >= 0x80) v |= kDataStop;

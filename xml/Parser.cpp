@@ -263,21 +263,23 @@ const uc* Parser::WidenUntil(const uc* p, std::uint16_t stop, U16Buffer& out, bo
     char16_t* const first = out.Reserve(room + 1);
     char16_t* o = first;
     const uc* const chunkEnd = p + room;
+    // One test per plain ASCII byte: a stop and a non-ASCII byte both leave the fast path.
+    const std::uint16_t leave = stop | chars::kNonAscii;
     while (p < chunkEnd) {
       const uc b = *p;
       const std::uint16_t cls = chars::kTable[b];
+      if (!(cls & leave)) {
+        *o++ = b;
+        classes &= cls;
+        ++p;
+        continue;
+      }
       if (cls & stop) {
         stopped = true;
         break;
       }
-      if (b < 0x80) {
-        *o++ = b;
-        classes &= cls;
-        ++p;
-      } else {
-        o = WidenNonAscii(p, o);
-        classes = 0;
-      }
+      o = WidenNonAscii(p, o);
+      classes = 0;
     }
     out.Commit(static_cast<std::size_t>(o - first));
   }
