@@ -7,7 +7,7 @@
 //
 // Counters, as multiples of the file's size: peak_x_file is the most heap held at once during both
 // loads, the DOM included (first_peak_x and second_peak_x for each load); kept_x_file is what stays
-// afterwards (the DOM and the source text: the viewer releases the record's text) and dom_x_file
+// afterwards (the DOM and the source text: the viewer releases the parse's copy of the text) and dom_x_file
 // the DOM's part of it.
 #include <benchmark/benchmark.h>
 
@@ -145,14 +145,17 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
     {
       std::unique_ptr<xml::Document> doc;
       TXmlEncodingInfo info;
-      // The file's byte array, as read from disk.
-      if (!ParseXmlFileBytes(std::string(file), info, doc)) state.SkipWithError("the document does not parse");
+      // The file's byte array, as read from disk; the parse's text stays UTF-8, as in the viewer.
+      std::string parsedText;
+      if (!ParseXmlFileBytes(std::string(file), info, doc, &parsedText)) {
+        state.SkipWithError("the document does not parse");
+      }
       firstPeak = gPeakBytes.load() - baseline;
       gPeakBytes = gHeldBytes.load();
       std::u16string source = ReadSourceText(file);
       benchmark::DoNotOptimize(source.data());
       secondPeak = gPeakBytes.load() - baseline;
-      std::u16string().swap(info.Text);  // as the viewer does once the source text is in
+      std::string().swap(parsedText);  // as the viewer does once the source text is in
       kept = gHeldBytes.load() - baseline;
       texts = HeapOf(info.Text) + HeapOf(source);
     }
