@@ -7,8 +7,8 @@
 //
 // Counters, as multiples of the file's size: peak_x_file is the most heap held at once during both
 // loads, the DOM included (first_peak_x and second_peak_x for each load); kept_x_file is what stays
-// afterwards (the DOM and the source text: the viewer releases the parse's copy of the text) and dom_x_file
-// the DOM's part of it.
+// afterwards (the DOM and the source text: the viewer releases the parse's copy of the text) and
+// dom_x_file the DOM's part of it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
