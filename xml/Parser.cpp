@@ -507,7 +507,7 @@ void Parser::ParseAttValue(const uc*& p, U16Buffer& out) {
   levels.clear();
   const uc* q = p;
   const std::uint16_t stop = xml11_ ? chars::kAttrStop : chars::kAttrSpecial;
-  bool nonBlank = false;  // not needed here
+  bool nonBlank = false;  // a blank value is kept all the same
   while (true) {
     q = WidenUntil(q, stop, out, nonBlank);
     if (q >= lim_) {
