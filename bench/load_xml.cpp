@@ -2,25 +2,29 @@
 // file decoded a second time into the source text, piece by piece as LoadSourceText reads it (UTF-8,
 // UTF-16 and, in the single-byte stand-in code page, ANSI files). The
 // file is held in memory and "read" by copying, so the figures are those of the portable path
-// (decode, parse, second decode), not of the disk.
+// (decode, parse, second decode), not of the disk. BM_LoadGpx does the same for a GPS track, the
+// shape of file whose whole open under Wine bench/open_gpx.sh times.
 //
 // Counters, as multiples of the file's size: peak_x_file is the most heap held at once during both
 // loads, the DOM included (first_peak_x and second_peak_x for each load); kept_x_file is what stays
-// afterwards (the DOM and the source text: the viewer releases the record's text) and dom_x_file
-// the DOM's part of it.
+// afterwards (the DOM and the source text: the viewer releases the parse's copy of the text) and
+// dom_x_file the DOM's part of it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "bench/support/GeneratedGpx.h"
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/RatioReport.h"
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
@@ -64,12 +68,16 @@ void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 namespace quorin {
 namespace {
 
-enum class FileKind { Utf8, Utf16LeWithBom, Ansi };
+enum class FileKind { Utf8, Utf16LeWithBom, Ansi, GpxTrack };
+
+// A GPS track has about 134 bytes per point.
+constexpr std::size_t kGpxBytesPerPoint = 134;
 
 // The generated document, as the bytes of a file in the given encoding (made once per size).
 const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
   static std::map<std::pair<std::size_t, FileKind>, std::string> files;
   auto& bytes = files[{approxBytes, kind}];
+  if (bytes.empty() && kind == FileKind::GpxTrack) bytes = GenerateGpxTrack(approxBytes / kGpxBytesPerPoint);
   if (bytes.empty()) {
     std::string utf8 = GenerateXmlDocument(approxBytes);
     if (kind == FileKind::Utf8) {
@@ -143,14 +151,17 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
     {
       std::unique_ptr<xml::Document> doc;
       TXmlEncodingInfo info;
-      // The file's byte array, as read from disk.
-      if (!ParseXmlFileBytes(std::string(file), info, doc)) state.SkipWithError("the document does not parse");
+      // The file's byte array, as read from disk; the parse's text stays UTF-8, as in the viewer.
+      std::string parsedText;
+      if (!ParseXmlFileBytes(std::string(file), info, doc, &parsedText)) {
+        state.SkipWithError("the document does not parse");
+      }
       firstPeak = gPeakBytes.load() - baseline;
       gPeakBytes = gHeldBytes.load();
       std::u16string source = ReadSourceText(file);
       benchmark::DoNotOptimize(source.data());
       secondPeak = gPeakBytes.load() - baseline;
-      std::u16string().swap(info.Text);  // as the viewer does once the source text is in
+      std::string().swap(parsedText);  // as the viewer does once the source text is in
       kept = gHeldBytes.load() - baseline;
       texts = HeapOf(info.Text) + HeapOf(source);
     }
@@ -169,12 +180,29 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
 void BM_LoadUtf8(benchmark::State& state) { LoadBothWays(state, FileKind::Utf8); }
 void BM_LoadUtf16(benchmark::State& state) { LoadBothWays(state, FileKind::Utf16LeWithBom); }
 void BM_LoadAnsi(benchmark::State& state) { LoadBothWays(state, FileKind::Ansi); }
+void BM_LoadGpx(benchmark::State& state) { LoadBothWays(state, FileKind::GpxTrack); }
 
 BENCHMARK(BM_LoadUtf8)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUtf16)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAnsi)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+// A 700 000-point track is the 2N here.
+BENCHMARK(BM_LoadGpx)->Arg(47'000'000)->Arg(94'000'000)->Unit(benchmark::kMillisecond);
+
+// --write-gpx PATH POINTS: writes a generated track for the open benchmark (bench/open_gpx.sh).
+bool WriteGpx(int argc, char** argv, int& status) {
+  if (argc != 4 || std::string(argv[1]) != "--write-gpx") return false;
+  const std::string track = GenerateGpxTrack(std::strtoull(argv[3], nullptr, 10));
+  std::FILE* file = std::fopen(argv[2], "wb");
+  status = file && std::fwrite(track.data(), 1, track.size(), file) == track.size() ? 0 : 1;
+  if (file && std::fclose(file) != 0) status = 1;
+  return true;
+}
 
 }  // namespace
 }  // namespace quorin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  int status = 0;
+  if (quorin::WriteGpx(argc, argv, status)) return status;
+  return quorin::RunWithRatios(argc, argv, {});
+}

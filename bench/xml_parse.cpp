@@ -3,7 +3,8 @@
 // DOM and expat's stream parser, when the build found them.
 //
 // Counters: MB/s through bytes_per_second; dom_x_input is the heap the parsed tree holds (malloc's
-// own count, so every library is measured the same way) as a multiple of the input's size.
+// own count, so every library is measured the same way) as a multiple of the input's size. The
+// ratios at the end compare this reader's time with each other parser's at the same size.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/RatioReport.h"
 #include "xml/Reader.h"
 
 #ifdef QUORIN_BENCH_PUGIXML
@@ -126,4 +128,6 @@ BENCHMARK(BM_Expat)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return quorin::RunWithRatios(argc, argv, {{"BM_Quorin", "BM_Pugixml"}, {"BM_Quorin", "BM_Libxml2"}, {"BM_Quorin", "BM_Expat"}});
+}

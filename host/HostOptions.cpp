@@ -17,6 +17,10 @@ std::wstring ParseHostOptions(const std::vector<std::wstring>& args, HostOptions
   std::vector<std::wstring> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::wstring& arg = args[i];
+    if (arg == L"--time-open") {
+      options.timeOpen = true;
+      continue;
+    }
     const bool hasValue = i + 1 < args.size();
     if (arg.rfind(L"--", 0) == 0 && !hasValue) return L"missing value after " + arg;
     if (arg == L"--flags") {

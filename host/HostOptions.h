@@ -14,12 +14,13 @@ struct HostOptions {
   std::wstring searchText;      // passed to ListSearchTextW after loading, when not empty
   int searchFlags = 1;          // find first
   int closeAfterMs = 0;         // closes itself after this long (0: stays until closed)
+  bool timeOpen = false;        // prints how long the plugin took to open the file and paint it first
   int width = 1000;
   int height = 700;
 };
 
 // Parses: PLUGIN FILE [--flags N] [--ini PATH] [--search TEXT] [--search-flags N]
-//         [--close-after MS] [--size WxH]. Returns an error text, empty on success.
+//         [--close-after MS] [--size WxH] [--time-open]. Returns an error text, empty on success.
 std::wstring ParseHostOptions(const std::vector<std::wstring>& args, HostOptions& options);
 
 }  // namespace quorin_host

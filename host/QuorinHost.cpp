@@ -140,6 +140,9 @@ int RunHost(HostState& state) {
   HWND host = CreateHostWindow(state.options);
   if (!host) return 2;
   std::wstring file = state.options.filePath;
+  LARGE_INTEGER frequency, openStart, openEnd;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&openStart);
   state.pluginWindow = state.plugin.listLoadW(host, file.data(), state.options.showFlags);
   if (!state.pluginWindow) {
     Print("the plugin declined the file\n");
@@ -149,6 +152,13 @@ int RunHost(HostState& state) {
   FitPluginWindow(host);
   ShowWindow(host, SW_SHOW);
   UpdateWindow(host);
+  if (state.options.timeOpen) {
+    // From the plugin's load call to the first view painted: the open as the user waits for it.
+    RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    QueryPerformanceCounter(&openEnd);
+    const long long ms = (openEnd.QuadPart - openStart.QuadPart) * 1000 / frequency.QuadPart;
+    Print("open took " + std::to_string(ms) + " ms\n");
+  }
   if (!state.options.searchText.empty() && state.plugin.listSearchTextW) {
     std::wstring text = state.options.searchText;
     const int result = state.plugin.listSearchTextW(state.pluginWindow, text.data(), state.options.searchFlags);

@@ -7,7 +7,7 @@
 
 namespace xml::chars {
 
-enum : std::uint8_t {
+enum : std::uint16_t {
   kNameStart = 1,   // ASCII NameStartChar
   kNameChar = 2,    // ASCII NameChar
   kSpace = 4,       // S
@@ -15,12 +15,17 @@ enum : std::uint8_t {
   kAttrStop = 16,   // ends a plain run of an attribute value: < & quotes TAB LF CR, controls, non-ASCII
   kDataStop = 32,   // ends a plain run inside comments, PIs and CDATA: CR, controls, non-ASCII
   kPubid = 64,      // PubidChar
+  // The same stops without non-ASCII bytes: runs that are widened with their UTF-8 decoded in place.
+  kTextSpecial = 128,
+  kAttrSpecial = 256,
+  kDataSpecial = 512,
+  kNonAscii = 1024,
 };
 
-constexpr std::array<std::uint8_t, 256> MakeTable() {
-  std::array<std::uint8_t, 256> t{};
+constexpr std::array<std::uint16_t, 256> MakeTable() {
+  std::array<std::uint16_t, 256> t{};
   for (int c = 0; c < 256; ++c) {
-    std::uint8_t v = 0;
+    std::uint16_t v = 0;
     bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     bool digit = c >= '0' && c <= '9';
     if (alpha || c == '_' || c == ':') v |= kNameStart | kNameChar;
@@ -28,9 +33,13 @@ constexpr std::array<std::uint8_t, 256> MakeTable() {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') v |= kSpace;
     // DEL stops too: XML 1.1 allows it only as a reference.
     bool control = (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
-    if (control || c >= 0x80) v |= kTextStop | kAttrStop | kDataStop;
-    if (c == '<' || c == '&' || c == ']' || c == '\r') v |= kTextStop;
-    if (c == '<' || c == '&' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r') v |= kAttrStop;
+    if (control) v |= kTextSpecial | kAttrSpecial | kDataSpecial;
+    if (c == '<' || c == '&' || c == ']' || c == '\r') v |= kTextSpecial;
+    if (c == '<' || c == '&' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r') v |= kAttrSpecial;
+    if (c >= 0x80) v |= kNonAscii;
+    if ((v & kTextSpecial) || c >= 0x80) v |= kTextStop;
+    if ((v & kAttrSpecial) || c >= 0x80) v |= kAttrStop;
+    if ((v & kDataSpecial) || c >= 0x80) v |= kDataStop;
     if (alpha || digit || c == ' ' || c == '\r' || c == '\n') v |= kPubid;
     for (char p : "-'()+,./:=?;!*#@$_%")
       if (p && c == static_cast<unsigned char>(p)) v |= kPubid;
@@ -39,9 +48,9 @@ constexpr std::array<std::uint8_t, 256> MakeTable() {
   return t;
 }
 
-inline constexpr std::array<std::uint8_t, 256> kTable = MakeTable();
+inline constexpr std::array<std::uint16_t, 256> kTable = MakeTable();
 
-inline bool Is(unsigned char c, std::uint8_t cls) { return (kTable[c] & cls) != 0; }
+inline bool Is(unsigned char c, std::uint16_t cls) { return (kTable[c] & cls) != 0; }
 
 // Decodes one UTF-8 sequence starting at p (p < end); strict: no overlong forms, no surrogates,
 // nothing above U+10FFFF. Returns the code point and advances p, or returns -1 on malformed input.

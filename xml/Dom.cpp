@@ -66,19 +66,26 @@ void Node::SetValue(std::u16string_view value) {
 std::u16string Node::TextContent() const {
   if (Type() == NodeType::Document || Type() == NodeType::DocumentType) return {};
   if (Type() != NodeType::Element) return std::u16string(Value());
-  std::u16string out;
   // Pre-order walk along the links; no recursion on depth.
-  const Node* n = firstChild_;
-  while (n) {
-    if (n->Type() == NodeType::Text || n->Type() == NodeType::CData) out.append(n->Value());
-    if (n->firstChild_) {
-      n = n->firstChild_;
-      continue;
+  auto forEachText = [this](auto&& visit) {
+    const Node* n = firstChild_;
+    while (n) {
+      if (n->Type() == NodeType::Text || n->Type() == NodeType::CData) visit(n->Value());
+      if (n->firstChild_) {
+        n = n->firstChild_;
+        continue;
+      }
+      while (n != this && !n->nextSibling_) n = n->parent_;
+      if (n == this) break;
+      n = n->nextSibling_;
     }
-    while (n != this && !n->nextSibling_) n = n->parent_;
-    if (n == this) break;
-    n = n->nextSibling_;
-  }
+  };
+  // Sized first: the text of a large subtree would otherwise be copied again at every growth.
+  std::size_t length = 0;
+  forEachText([&length](std::u16string_view text) { length += text.size(); });
+  std::u16string out;
+  out.reserve(length);
+  forEachText([&out](std::u16string_view text) { out.append(text); });
   return out;
 }
 

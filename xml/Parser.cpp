@@ -62,8 +62,7 @@ bool Parser::StartsWith(const uc* p, const char* literal) const {
   return static_cast<std::size_t>(lim_ - p) >= n && std::memcmp(p, literal, n) == 0;
 }
 
-bool Parser::SkipSpace(const uc*& p) const {
-  const uc* start = p;
+void Parser::SkipLineEnds11(const uc*& p) const {
   while (p < lim_) {
     uc c = *p;
     if (Is(c, chars::kSpace)) {
@@ -71,19 +70,16 @@ bool Parser::SkipSpace(const uc*& p) const {
       continue;
     }
     // XML 1.1 turns NEL and LINE SEPARATOR into line feeds before anything else is read.
-    if (xml11_ && !trusted_) {
-      if (c == 0xC2 && p + 1 < lim_ && p[1] == 0x85) {
-        p += 2;
-        continue;
-      }
-      if (c == 0xE2 && p + 2 < lim_ && p[1] == 0x80 && p[2] == 0xA8) {
-        p += 3;
-        continue;
-      }
+    if (c == 0xC2 && p + 1 < lim_ && p[1] == 0x85) {
+      p += 2;
+      continue;
+    }
+    if (c == 0xE2 && p + 2 < lim_ && p[1] == 0x80 && p[2] == 0xA8) {
+      p += 3;
+      continue;
     }
     break;
   }
-  return p != start;
 }
 
 void Parser::RequireSpace(const uc*& p, const char* what) {
@@ -101,6 +97,7 @@ const uc* Parser::ScanName(const uc* p) const {
     if (c < 0 || !chars::IsNameStartCode(c)) return p;
     p = q;
   }
+  while (p < lim_ && Is(*p, chars::kNameChar)) ++p;  // ASCII names end here
   while (p < lim_) {
     if (*p < 0x80) {
       if (!Is(*p, chars::kNameChar)) break;
@@ -138,22 +135,32 @@ const uc* Parser::RequireName(const uc* p, const char* what) {
 
 std::u16string_view Parser::InternName(const uc* begin, const uc* end) {
   std::string_view key(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+  // A document uses few names over and over: most are found in a small cache before the map.
+  const std::size_t n = key.size();
+  std::size_t h = n;
+  if (n) h = ((h * 31 + begin[0]) * 31 + end[-1]) * 31 + begin[n / 2];
+  NameCacheEntry& slot = nameCache_[(h ^ (h >> 8)) % nameCache_.size()];
+  if (slot.key == key) return slot.name;
   auto it = names_.find(key);
-  if (it != names_.end()) return it->second;
+  if (it != names_.end()) {
+    slot = NameCacheEntry{it->first, it->second};
+    return it->second;
+  }
   char16_t* out = TreeBuilder::ArenaOf(*doc_).AllocateArray<char16_t>(key.size());
-  std::size_t n = 0;
+  std::size_t units = 0;
   for (const uc* p = begin; p < end;) {
     std::int32_t c = chars::DecodeUtf8(p, end);
     if (c >= 0x10000) {
       c -= 0x10000;
-      out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
-      out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+      out[units++] = static_cast<char16_t>(0xD800 + (c >> 10));
+      out[units++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     } else {
-      out[n++] = static_cast<char16_t>(c);
+      out[units++] = static_cast<char16_t>(c);
     }
   }
-  std::u16string_view view(out, n);
+  std::u16string_view view(out, units);
   names_.emplace(key, view);
+  slot = NameCacheEntry{key, view};
   return view;
 }
 
@@ -216,14 +223,69 @@ int PredefinedEntity(std::string_view name) {
   return -1;
 }
 
-void WidenInto(U16Buffer& out, const uc* begin, const uc* end) {
-  std::size_t n = static_cast<std::size_t>(end - begin);
-  char16_t* o = out.Reserve(n);
-  for (std::size_t i = 0; i < n; ++i) o[i] = begin[i];
-  out.Commit(n);
+}  // namespace
+
+char16_t* Parser::WidenNonAscii(const uc*& p, char16_t* out) {
+  const uc* start = p;
+  std::int32_t code = chars::DecodeUtf8(p, lim_);
+  if (code < 0) Fail(start, "invalid UTF-8");
+  if (!chars::IsLiteralChar(code, xml11_)) Fail(start, "character not allowed");
+  if (code >= 0x10000) {
+    code -= 0x10000;
+    *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+  } else {
+    *out++ = static_cast<char16_t>(code);
+  }
+  return out;
 }
 
-}  // namespace
+void Parser::WidenRange(const uc* begin, const uc* end, U16Buffer& out) {
+  char16_t* const first = out.Reserve(static_cast<std::size_t>(end - begin));  // never more units than bytes
+  char16_t* o = first;
+  for (const uc* p = begin; p < end;) {
+    if (*p < 0x80)
+      *o++ = *p++;
+    else
+      o = WidenNonAscii(p, o);
+  }
+  out.Commit(static_cast<std::size_t>(o - first));
+}
+
+const uc* Parser::WidenUntil(const uc* p, std::uint16_t stop, U16Buffer& out, bool& nonBlank) {
+  // Widened a chunk at a time, so the buffer grows with the text and not with what is left to read.
+  constexpr std::size_t kChunk = 4096;
+  std::uint16_t classes = chars::kSpace;
+  bool stopped = false;
+  while (!stopped && p < lim_) {
+    const std::size_t room = std::min(static_cast<std::size_t>(lim_ - p), kChunk);
+    // A last character that starts inside the chunk may take three bytes beyond it and two units.
+    char16_t* const first = out.Reserve(room + 1);
+    char16_t* o = first;
+    const uc* const chunkEnd = p + room;
+    // One test per plain ASCII byte: a stop and a non-ASCII byte both leave the fast path.
+    const std::uint16_t leave = stop | chars::kNonAscii;
+    while (p < chunkEnd) {
+      const uc b = *p;
+      const std::uint16_t cls = chars::kTable[b];
+      if (!(cls & leave)) {
+        *o++ = b;
+        classes &= cls;
+        ++p;
+        continue;
+      }
+      if (cls & stop) {
+        stopped = true;
+        break;
+      }
+      o = WidenNonAscii(p, o);
+      classes = 0;
+    }
+    out.Commit(static_cast<std::size_t>(o - first));
+  }
+  if (classes == 0) nonBlank = true;
+  return p;
+}
 
 bool Parser::AppendSpecial(const uc*& p, U16Buffer& out) {
   uc c = *p;
@@ -258,10 +320,11 @@ const uc* Parser::ScanData(const uc* p, const char* terminator, U16Buffer* out, 
   const uc* start = p;
   const uc t0 = static_cast<uc>(terminator[0]);
   U16Buffer& o = out ? *out : value_;
+  const std::uint16_t stop = xml11_ ? chars::kDataStop : chars::kDataSpecial;
   while (true) {
     const uc* run = p;
-    while (p < lim_ && *p != t0 && !Is(*p, chars::kDataStop)) ++p;
-    WidenInto(o, run, p);
+    while (p < lim_ && *p != t0 && !Is(*p, stop)) ++p;
+    WidenRange(run, p, o);
     if (p >= lim_) Fail(start, std::string("unterminated ") + what);
     if (*p == t0) {
       if (StartsWith(p, terminator)) return p;
@@ -333,7 +396,7 @@ void Parser::ParseContent() {
       }
     } else if (c == '&') {
       ParseContentReference();
-    } else {
+    } else if (!SkipIndentation()) {
       ScanText();
     }
   }
@@ -341,21 +404,11 @@ void Parser::ParseContent() {
 
 void Parser::ScanText() {
   const uc* p = cur_;
+  // XML 1.1 reads some non-ASCII characters as line ends, so there every non-ASCII byte stops a run.
+  const std::uint16_t stop = xml11_ ? chars::kTextStop : chars::kTextSpecial;
   bool nonBlank = false;
   while (true) {
-    const uc* run = p;
-    while (p < lim_ && !Is(*p, chars::kTextStop)) ++p;
-    if (p > run) {
-      std::size_t n = static_cast<std::size_t>(p - run);
-      char16_t* o = text_.Reserve(n);
-      std::uint8_t classes = chars::kSpace;
-      for (std::size_t i = 0; i < n; ++i) {
-        o[i] = run[i];
-        classes &= chars::kTable[run[i]];
-      }
-      text_.Commit(n);
-      if (!classes) nonBlank = true;
-    }
+    p = WidenUntil(p, stop, text_, nonBlank);
     if (p >= lim_) break;
     uc c = *p;
     if (c == '<' || c == '&') break;
@@ -453,10 +506,10 @@ void Parser::ParseAttValue(const uc*& p, U16Buffer& out) {
   std::vector<Source>& levels = attributeSources_;
   levels.clear();
   const uc* q = p;
+  const std::uint16_t stop = xml11_ ? chars::kAttrStop : chars::kAttrSpecial;
+  bool nonBlank = false;  // a blank value is kept all the same
   while (true) {
-    const uc* run = q;
-    while (q < lim_ && !Is(*q, chars::kAttrStop)) ++q;
-    WidenInto(out, run, q);
+    q = WidenUntil(q, stop, out, nonBlank);
     if (q >= lim_) {
       if (levels.empty()) Fail(start, "unterminated attribute value");
       Source s = levels.back();
@@ -636,13 +689,21 @@ void Parser::ParseStartTag() {
 void Parser::ParseEndTag() {
   const uc* tagStart = cur_;
   const uc* nameBegin = cur_ + 2;
-  const uc* nameEnd = ScanName(nameBegin);
-  if (nameEnd == nameBegin) Fail(nameBegin, "invalid end tag");
+  const auto& open = openNames_.back();
+  const std::size_t openLength = static_cast<std::size_t>(open.second - open.first);
+  // Nearly always the end tag repeats the open name: compare it in place instead of scanning it first.
+  const uc* nameEnd = nameBegin + openLength;
+  const bool repeats = static_cast<std::size_t>(lim_ - nameBegin) >= openLength &&
+                       std::memcmp(nameBegin, open.first, openLength) == 0 &&
+                       (nameEnd == lim_ || (*nameEnd < 0x80 && !Is(*nameEnd, chars::kNameChar)));
+  if (!repeats) {
+    nameEnd = ScanName(nameBegin);
+    if (nameEnd == nameBegin) Fail(nameBegin, "invalid end tag");
+  }
   if (!stack_.empty() && depth_ == BaseDepth())
     Fail(tagStart, "an end tag in an entity's replacement text closes an element opened outside it");
-  const auto& open = openNames_.back();
   std::size_t len = static_cast<std::size_t>(nameEnd - nameBegin);
-  if (len != static_cast<std::size_t>(open.second - open.first) || std::memcmp(nameBegin, open.first, len) != 0)
+  if (!repeats && (len != openLength || std::memcmp(nameBegin, open.first, len) != 0))
     Fail(tagStart, "end tag '" + std::string(nameBegin, nameEnd) + "' does not match start tag '" +
                        std::string(open.first, open.second) + "'");
   const uc* p = nameEnd;

@@ -2,6 +2,7 @@
 // entities it references (kept on an explicit stack, so neither depth nor entity nesting recurses).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml/CharClass.h"
 #include "xml/Dom.h"
 
 namespace xml::detail {
@@ -98,7 +100,13 @@ class Parser {
 
   // Lexical helpers over the current source [cur_, lim_).
   bool StartsWith(const uc* p, const char* literal) const;
-  bool SkipSpace(const uc*& p) const;
+  bool SkipSpace(const uc*& p) const {
+    const uc* start = p;
+    while (p < lim_ && chars::Is(*p, chars::kSpace)) ++p;
+    if (xml11_ && !trusted_) SkipLineEnds11(p);
+    return p != start;
+  }
+  void SkipLineEnds11(const uc*& p) const;  // white space with XML 1.1's NEL and LINE SEPARATOR
   void RequireSpace(const uc*& p, const char* what);
   const uc* ScanName(const uc* p) const;
   const uc* ScanNmtoken(const uc* p) const;
@@ -108,11 +116,27 @@ class Parser {
   std::string_view ParseEntityRefName(const uc*& p);
   std::int32_t DecodeLiteral(const uc*& p);
   bool AppendSpecial(const uc*& p, U16Buffer& out);
+  // Widening UTF-8 to UTF-16: ASCII is copied, and each non-ASCII character is decoded and checked
+  // where it stands. WidenNonAscii writes the character at p to out and returns the next unit.
+  char16_t* WidenNonAscii(const uc*& p, char16_t* out);
+  void WidenRange(const uc* begin, const uc* end, U16Buffer& out);  // a run without stop bytes
+  // Up to the first byte of the class `stop` or the end; sets nonBlank when it read more than white space.
+  const uc* WidenUntil(const uc* p, std::uint16_t stop, U16Buffer& out, bool& nonBlank);
   const uc* ScanData(const uc* p, const char* terminator, U16Buffer* out, const char* what);
 
   // Content.
   void ParseDocumentLevel();
   void ParseContent();
+  // Indentation between tags is most of a document's text, and it is dropped: it is skipped unread
+  // when nothing is pending and a tag follows it. False when it is text to scan.
+  bool SkipIndentation() {
+    if (trusted_ || text_.Size() != 0) return false;
+    const uc* p = cur_;
+    while (p < lim_ && chars::Is(*p, chars::kSpace)) ++p;
+    if (p == lim_ || *p != '<') return false;
+    cur_ = p;
+    return true;
+  }
   void ScanText();
   void FlushText();
   void ParseContentReference();
@@ -169,6 +193,11 @@ class Parser {
   std::unordered_set<std::string> declaredAttributes_;   // element NUL attribute: first declaration binds
   std::unordered_set<std::string> tokenizedAttributes_;  // of those, the ones not of type CDATA
   std::unordered_map<std::string_view, std::u16string_view> names_;
+  struct NameCacheEntry {
+    std::string_view key;
+    std::u16string_view name;
+  };
+  std::array<NameCacheEntry, 256> nameCache_{};
 
   U16Buffer text_;
   bool textKeep_ = false;

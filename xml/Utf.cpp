@@ -1,17 +1,34 @@
 #include "xml/Utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace xml {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
-  out.resize(utf8.size());
-  char16_t* o = out.data();
+  AppendUtf8AsUtf16(utf8, out);
+  return out;
+}
+
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());  // never more units than bytes
+  char16_t* o = out.data() + start;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
   auto cont = [&](const unsigned char* q) { return q < end && (*q & 0xC0) == 0x80; };
   while (p < end) {
+    // Markup is mostly ASCII: eight bytes at a time while none has its high bit set.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      for (int i = 0; i < 8; ++i) o[i] = p[i];
+      p += 8;
+      o += 8;
+    }
+    if (p == end) break;
     unsigned char b = *p;
     if (b < 0x80) {
       *o++ = b;
@@ -58,7 +75,6 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     }
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -7,6 +7,8 @@
 namespace xml {
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same conversion appended to `out`, for text decoded piece by piece into one string.
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 // Appends one code point (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);

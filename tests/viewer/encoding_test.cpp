@@ -9,6 +9,7 @@
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
 #include "viewer/platform/AnsiCodePage.h"
+#include "xml/Utf.h"
 
 namespace quorin {
 namespace {
@@ -103,6 +104,13 @@ TEST(IsValidUtf8, JudgesBitPatternsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    // ASCII runs are read eight bytes at a time: the verdict must not depend on where that stops.
+    for (std::size_t before = 1; before <= 17; ++before) {
+      for (std::size_t after : {0, 7, 8, 9}) {
+        EXPECT_EQ(IsValidUtf8(std::string(before, 'a') + c.bytes + std::string(after, 'z')), c.valid)
+            << before << " and " << after << " ASCII bytes around";
+      }
+    }
   }
 }
 
@@ -314,6 +322,35 @@ TEST(ParseXmlFileBytes, ParsesTheRewrittenCopyAndKeepsTheOwnDeclarationInTheText
   ASSERT_NE(doc->DocumentElement(), nullptr);
   EXPECT_EQ(doc->DocumentElement()->TextContent(), u"caf\u00E9");
   EXPECT_EQ(DecodeXmlFileBytes(file), info.Text);
+}
+
+TEST(ParseXmlFileBytes, HandsOutTheSameTextAsUtf8WhenAskedTo) {
+  const std::string files[] = {
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xE9</a>",
+      "<?xml version='1.0' encoding='windows-1252'?><a/>",
+      "<?xml version=\"1.0\" encoding=\"\"?><a/>",
+      "<?xml version=\"1.0\" encoding=\"a-very-long-encoding-name-indeed\"?><a>\xC3\xA9</a>",
+      "<?xml version=\"1.0\"?><a>no encoding named</a>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>",
+      Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0}),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>not closed",
+      "",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(testing::PrintToString(file));
+    std::unique_ptr<xml::Document> plainDoc;
+    TXmlEncodingInfo plain;
+    const bool plainParsed = ParseXmlFileBytes(file, plain, plainDoc);
+    std::unique_ptr<xml::Document> doc;
+    TXmlEncodingInfo info;
+    std::string text;
+    EXPECT_EQ(ParseXmlFileBytes(file, info, doc, &text), plainParsed);
+    EXPECT_EQ(doc != nullptr, plainDoc != nullptr);
+    EXPECT_EQ(info.Encoding, plain.Encoding);
+    EXPECT_EQ(info.HasBom, plain.HasBom);
+    EXPECT_TRUE(info.Text.empty());
+    EXPECT_EQ(xml::Utf8ToUtf16(text), plain.Text);
+  }
 }
 
 TEST(ParseXmlFileBytes, Utf16FileWithDeclarationParses) {

@@ -98,7 +98,7 @@ std::size_t SourceTextDecoder::DecodeReady(std::string_view bytes, bool atEnd) {
     form_ = Form::Ansi;
     return 0;
   }
-  text_ += xml::Utf8ToUtf16(ready);
+  xml::AppendUtf8AsUtf16(ready, text_);
   return cut;
 }
 

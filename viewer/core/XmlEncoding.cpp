@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "viewer/platform/AnsiCodePage.h"
 #include "xml/Utf.h"
@@ -109,6 +111,14 @@ bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
+    // Eight ASCII bytes at a time: most of a document is markup.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char lead = ByteAt(bytes, i);
     std::size_t continuation;
     if (lead < 0x80) {
@@ -132,22 +142,29 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 void SetDeclEncodingUtf8(std::string& utf8) {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  if (FindDeclEncodingValue(utf8, at, length)) utf8.replace(at, length, "UTF-8");
+}
+
+bool FindDeclEncodingValue(std::string_view text, std::size_t& at, std::size_t& length) {
   constexpr auto npos = std::string_view::npos;
-  const std::string_view text(utf8);
   const std::size_t open = FindInRange(text, "<?xml", 0, kDeclSearchWindow, true);
-  if (open == npos) return;
+  if (open == npos) return false;
   const std::size_t close = FindInRange(text, "?>", open, open + kDeclSearchWindow, false);
-  if (close == npos) return;
+  if (close == npos) return false;
   const std::size_t name = FindInRange(text, "encoding", open, close + 1, true);
-  if (name == npos) return;
+  if (name == npos) return false;
   const std::size_t equals = text.find('=', name);
-  if (equals == npos) return;
+  if (equals == npos) return false;
   std::size_t quote = equals + 1;
   while (quote < text.size() && (text[quote] == '\t' || text[quote] == ' ')) ++quote;
-  if (quote >= text.size() || (text[quote] != '"' && text[quote] != '\'')) return;
+  if (quote >= text.size() || (text[quote] != '"' && text[quote] != '\'')) return false;
   const std::size_t end = text.find(text[quote], quote + 1);
-  if (end == npos) return;
-  utf8.replace(quote + 1, end - quote - 1, "UTF-8");
+  if (end == npos) return false;
+  at = quote + 1;
+  length = end - quote - 1;
+  return true;
 }
 
 bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, std::string& bytes) {

@@ -37,6 +37,10 @@ bool IsValidUtf8(std::string_view bytes);
 // buffer unchanged.
 void SetDeclEncodingUtf8(std::string& utf8);
 
+// Where SetDeclEncodingUtf8 would write "UTF-8": the old value's first byte and length (the value
+// may be empty). False when it would leave the buffer unchanged.
+bool FindDeclEncodingValue(std::string_view utf8, std::size_t& at, std::size_t& length);
+
 // The bytes to write for `text` in the encoding and mark state of `info`. Any encoding name other than
 // the UTF ones is the ANSI code page; false, with no bytes, when the text does not fit it exactly.
 bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, std::string& bytes);

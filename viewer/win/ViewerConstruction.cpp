@@ -2,6 +2,7 @@
 // its destruction (timers, open editor, settings written back, owned resources) and the window
 // class.
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include <richedit.h>
@@ -10,6 +11,7 @@
 #include "viewer/win/Viewer.h"
 #include "viewer/win/ViewerCreation.h"
 #include "viewer/win/XmlFile.h"
+#include "xml/Utf.h"
 
 namespace quorin {
 
@@ -124,15 +126,18 @@ void TXmlViewer::AbandonMainWindow() noexcept {
 void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileName, int showFlags) {
   FFileName = fileName;
   const std::int64_t limit = ReadSetting(settings::kMaxFileSize);
-  if (!LoadXmlDocument(FFileName, limit, FDoc, FEncodingInfo)) throw ViewerError("Cannot parse XML");
+  // The parse's text is kept as UTF-8, half the size, and widened only if the second read fails.
+  std::string parsedText;
+  if (!LoadXmlDocument(FFileName, limit, FDoc, FEncodingInfo, &parsedText)) throw ViewerError("Cannot parse XML");
   FSource.clear();
   bool encodesBackExactly = false;
   if (!LoadSourceText(FFileName, limit, FSource, encodesBackExactly)) {
-    FSource = std::move(FEncodingInfo.Text);
+    FSource = xml::Utf8ToUtf16(parsedText);
     // Nothing compared an ANSI text with the file's bytes then.
     encodesBackExactly = FEncodingInfo.Encoding != kEncodingAnsi;
   }
   FReadOnly = !encodesBackExactly;
+  std::string().swap(parsedText);
   // From here on FSource is the one copy of the text: nothing reads the parse's own copy again,
   // and for a large file it would hold twice the file's size for the viewer's whole life.
   std::u16string().swap(FEncodingInfo.Text);

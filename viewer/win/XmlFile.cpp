@@ -198,7 +198,7 @@ bool FileIsGone(const std::u16string& fileName) {
 }  // namespace
 
 bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
-                     std::unique_ptr<xml::Document>& doc, TXmlEncodingInfo& info) {
+                     std::unique_ptr<xml::Document>& doc, TXmlEncodingInfo& info, std::string* text) {
   info = TXmlEncodingInfo{};
   doc.reset();
   try {
@@ -210,7 +210,7 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
         return false;
       }
     }
-    return ParseXmlFileBytes(std::move(bytes), info, doc);
+    return ParseXmlFileBytes(std::move(bytes), info, doc, text);
   } catch (...) {
     doc.reset();
     return false;

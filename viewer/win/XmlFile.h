@@ -13,8 +13,9 @@ namespace quorin {
 
 // Reads and parses the file. False, with no document, when it cannot be opened or read whole, is
 // larger than `sizeLimit` or is not well-formed; `info` then holds what was learnt before that.
+// With `text`, the decoded text goes there as UTF-8 instead of into `info.Text` (ParseXmlFileBytes).
 bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
-                     std::unique_ptr<xml::Document>& doc, TXmlEncodingInfo& info);
+                     std::unique_ptr<xml::Document>& doc, TXmlEncodingInfo& info, std::string* text = nullptr);
 
 // Reads the file and decodes it to the source text. False, with an empty text, when it cannot be
 // opened or read whole or is larger than `sizeLimit`.
