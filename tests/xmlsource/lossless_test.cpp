@@ -189,6 +189,57 @@ TEST(ReplaceValue, NewTextMayBeTheGivenString) {
   EXPECT_EQ(text, o.text);
 }
 
+// The edit of a value made on the text itself, from the spans of the edited node alone, writes
+// what ReplaceCellValueText writes from all spans and refuses what it refuses: in place where the
+// text has room for the value, in a new text where it has none.
+TEST(ReplaceValueInPlace, WritesWhatTheNewTextHolds) {
+  const char* const source =
+      "<?xml version='1.0'?>\n<r a=\"1\" b='2'>\n  <x>5</x>\n  <c><![CDATA[d]]></c>\n  <!--n-->\n"
+      "  <?p q?>\n  <m>one<i/>two</m>\n</r>\n";
+  Opened o = Open(source);
+  const TXmlCellRef refs[] = {
+      AttrRef(o, "r", "a"), AttrRef(o, "r", "b"), MakeCellRef(Element(o, "x")), MakeCellRef(Element(o, "c")),
+      MakeCellRef(Find(o, NodeType::Comment)), MakeCellRef(Find(o, NodeType::ProcessingInstruction)),
+      MakeCellRef(TextNode(o, 2)), MakeCellRef(Element(o, "r")),
+  };
+  const char* const values[] = {"", "7", "a much longer value than before", "q\"'&<>", "]]>", "a--b", "x?>"};
+  for (const TXmlCellRef& ref : refs) {
+    for (const char* value : values) {
+      const std::string what = A(ref.Node != nullptr ? ref.Node->Name() : u"none") + " := " + value;
+      std::u16string expected;
+      const bool accepted = ReplaceCellValueText(o.text, o.nodes, ref, U(value), expected);
+      TXmlNodeSpans cellSpans;
+      BuildCellValueSpans(o.text, o.doc.get(), ref, cellSpans);
+      for (const bool room : {true, false}) {
+        std::u16string text = o.text;
+        if (room) text.reserve(text.size() + 64); else text.shrink_to_fit();
+        const char16_t* const before = text.data();
+        TTextEdit edit;
+        ASSERT_EQ(PrepareCellValueEdit(text, cellSpans, ref, U(value), edit), accepted) << what;
+        EXPECT_EQ(text, o.text) << "preparing changes nothing";
+        if (!accepted) continue;
+        ApplyTextEdit(text, edit);
+        EXPECT_EQ(text, expected) << what;
+        if (room) {
+          EXPECT_EQ(text.data(), before) << what << ": rewritten in place";
+        }
+      }
+    }
+  }
+}
+
+TEST(ReplaceValueInPlace, ANewTextLeavesRoomForTheNextEdits) {
+  Opened o = Open("<r><x>5</x></r>");
+  const TXmlCellRef ref = MakeCellRef(Element(o, "x"));
+  std::u16string text = o.text;
+  text.shrink_to_fit();
+  TTextEdit edit;
+  ASSERT_TRUE(PrepareCellValueEdit(text, o.nodes, ref, u"56", edit));
+  ApplyTextEdit(text, edit);
+  EXPECT_EQ(text, u"<r><x>56</x></r>");
+  EXPECT_GT(text.capacity(), text.size());
+}
+
 TEST(ReplaceValue, EmptiedTextHasNoSpanAfterwards) {
   Opened o = Open("<r><x>5</x></r>");
   const TXmlCellRef ref = MakeCellRef(Element(o, "x"));
