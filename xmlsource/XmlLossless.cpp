@@ -209,6 +209,16 @@ void ExtendRangeToLine(std::u16string_view S, std::size_t& a, std::size_t& b) {
   }
 }
 
+// Cutting [a, b) would bring a carriage return and the line feed (or, in XML 1.1, the next line
+// character) after the cut together, which the reader takes for one line break: the text beside
+// the node would lose one.
+bool JoinsLineBreak(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
+  if (a == 0 || b >= S.size() || S[a - 1] != u'\r') return false;
+  if (S[b] == u'\n') return true;
+  const xml::Document* document = node->OwnerDocument();
+  return S[b] == 0x85 && document != nullptr && document->Version() == u"1.1";
+}
+
 // The stretch to delete for a node. Blanks between constructs belong to no node, but once the node
 // is gone they join the text beside them; so next to a text node the whole blank run on the other
 // side goes, and none of the text node's own characters.
@@ -246,7 +256,7 @@ bool NodeDeleteRange(std::u16string_view S, const SpanFinder& spans, const Node*
     while (j > 0 && IsBlank(S[j - 1])) --j;
     if (j == 0 || S[j - 1] == u'>') a = j;
   }
-  return true;
+  return !JoinsLineBreak(S, a, b, node);
 }
 
 void AppendEscapedText(std::u16string& out, std::u16string_view value) {

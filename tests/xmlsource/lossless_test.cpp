@@ -285,6 +285,20 @@ TEST(DeleteNode, BlanksThatWouldJoinTextGoAndTextStays) {
   }
 }
 
+TEST(DeleteNode, CarriageReturnAndLineFeedAroundItStayApart) {
+  // Between a text ending in a carriage return and one beginning with a line feed: cut out, the
+  // node would leave them as one line break.
+  Opened o = Open("<a>x\r\r<b/>\n></a>");
+  EXPECT_EQ(Delete(o, Element(o, "b")), "<refused>");
+  Opened lone = Open("<a>x\r<b/>y\n</a>");
+  EXPECT_EQ(Delete(lone, Element(lone, "b")), "<a>x\ry\n</a>");
+  Opened nextLine = Open("<?xml version='1.1'?><a>x\r<b/>\xc2\x85y</a>");
+  EXPECT_EQ(Delete(nextLine, Element(nextLine, "b")), "<refused>");
+  Opened oneZero = Open("<a>x\r<b/>\xc2\x85y</a>");
+  EXPECT_EQ(Delete(oneZero, Element(oneZero, "b")), "<a>x\r\xc2\x85y</a>");
+  EXPECT_EQ(DeleteAll(o, {Element(o, "b")}), "<refused>");
+}
+
 TEST(DeleteNode, TextOfBlanksKeepsItsCharacters) {
   // A text set to blanks by an edit has no span, but its blanks are still its own: deleting the
   // node beside it leaves them, and they join the text on the other side as in the DOM.
