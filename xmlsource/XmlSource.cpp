@@ -1,6 +1,7 @@
 #include "xmlsource/XmlSource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "xmlsource/XmlChars.h"
@@ -97,9 +98,15 @@ std::size_t SyntaxSpanBound(std::u16string_view text) {
   return 2 * opens + 1 + quotes;
 }
 
+// Equality of two runs of code units in one comparison of their bytes (the standard comparison
+// orders them unit by unit, which costs more than the walk's own scanning).
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 bool NodeMatches(const Node* node, NodeType type, std::u16string_view name) {
   if (node == nullptr || node->Type() != type) return false;
-  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return node->Name() == name;
+  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return SameUnits(node->Name(), name);
   if (type == NodeType::Text) return !node->Value().empty();
   return true;
 }
@@ -112,7 +119,7 @@ bool IsVacantText(const Node* node) {
 
 bool StartsWithAt(std::u16string_view text, std::u16string_view literal, std::size_t offset) {
   return offset <= text.size() && text.size() - offset >= literal.size() &&
-         text.compare(offset, literal.size(), literal) == 0;
+         SameUnits(text.substr(offset, literal.size()), literal);
 }
 
 std::size_t PosAfter(std::u16string_view text, std::u16string_view terminator, std::size_t from) {
@@ -158,23 +165,28 @@ RunContent DecodeRun(std::u16string_view text, std::size_t start, std::size_t en
     return IsBlankText(run) ? RunContent::Blank : RunContent::Decoded;
   }
   scratch.clear();
+  scratch.reserve(run.size());
   const std::size_t n = run.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // The units up to the next one that decodes to something else go over as they are.
+    std::size_t plain = i;
+    while (plain < n && !special(run[plain])) ++plain;
+    scratch.append(run.data() + i, plain - i);
+    if (plain == n) break;
+    i = plain;
     const char16_t c = run[i];
     if (c == u'\r') {
       scratch += u'\n';
       if (i + 1 < n && (run[i + 1] == u'\n' || (xml11 && run[i + 1] == 0x85))) ++i;
-    } else if (xml11 && (c == 0x85 || c == 0x2028)) {
-      scratch += u'\n';
-    } else if (c == u'&') {
+    } else if (c != u'&') {
+      scratch += u'\n';  // a next-line or line-separator character of XML 1.1
+    } else {
       const std::size_t semicolon = run.find(u';', i + 1);
       if (semicolon == std::u16string_view::npos) return RunContent::Unknown;
       char32_t value = 0;
       if (!DecodeReference(run.substr(i + 1, semicolon - i - 1), value)) return RunContent::Unknown;
       AppendCodePoint(scratch, value);
       i = semicolon;
-    } else {
-      scratch += c;
     }
   }
   decoded = scratch;
@@ -273,6 +285,9 @@ class SpanWalk {
 
   std::size_t Construct(std::size_t p) {
     if (text_[p] != u'<') return TextRun(p);
+    // Most constructs are tags: one look at the unit after "<" tells them from the others.
+    const char16_t second = p + 1 < n_ ? text_[p + 1] : u'\0';
+    if (second != u'!' && second != u'?') return Tag(p);
     if (StartsWithAt(text_, u"<!--", p)) {
       const std::size_t e = PosAfter(text_, u"-->", p + 4);
       AddSyntaxSpan(p, e, TXmlSyntaxKind::skComment);
@@ -317,7 +332,7 @@ class SpanWalk {
       case RunContent::Decoded:
         break;
     }
-    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && node->Value() == decoded)
+    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && SameUnits(node->Value(), decoded))
       AddNodeSpan(node, p, e);
     return e;
   }
@@ -370,7 +385,7 @@ class SpanWalk {
 
   void EndTag(std::u16string_view name, std::size_t e) {
     for (std::size_t k = open_.size(); k-- > 0;) {
-      if (open_[k].Name != name) continue;
+      if (!SameUnits(open_[k].Name, name)) continue;
       if (open_[k].SpanIndex >= 0) nodes_[static_cast<std::size_t>(open_[k].SpanIndex)].EndPos =
           static_cast<std::int32_t>(e);
       // Whatever of its subtree the walk did not meet (markup made by an entity) stays unpaired.
