@@ -209,14 +209,18 @@ void ExtendRangeToLine(std::u16string_view S, std::size_t& a, std::size_t& b) {
   }
 }
 
-// Cutting [a, b) would bring a carriage return and the line feed (or, in XML 1.1, the next line
-// character) after the cut together, which the reader takes for one line break: the text beside
-// the node would lose one.
-bool JoinsLineBreak(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
-  if (a == 0 || b >= S.size() || S[a - 1] != u'\r') return false;
-  if (S[b] == u'\n') return true;
+// A carriage return followed by a line feed (or, in XML 1.1, by a next-line character) reads as one
+// line break: an edit that brings two such units together makes the text beside it lose one.
+bool FormOneLineBreak(char16_t first, char16_t second, const Node* node) {
+  if (first != u'\r') return false;
+  if (second == u'\n') return true;
   const xml::Document* document = node->OwnerDocument();
-  return S[b] == 0x85 && document != nullptr && document->Version() == u"1.1";
+  return second == 0x85 && document != nullptr && document->Version() == u"1.1";
+}
+
+// Cutting [a, b) out of S joins the units on either side.
+bool JoinsLineBreak(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
+  return a > 0 && b < S.size() && FormOneLineBreak(S[a - 1], S[b], node);
 }
 
 // The stretch to delete for a node. Blanks between constructs belong to no node, but once the node
@@ -616,6 +620,7 @@ bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& nodeSpans, 
     prefixed += xml;
     xml = std::move(prefixed);
   }
+  if (end > 0 && FormOneLineBreak(S[end - 1], xml[0], reference)) return Refuse(S, newText);
   return Accept(InsertTextAt(S, end, xml), newText);
 }
 

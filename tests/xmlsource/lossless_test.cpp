@@ -423,6 +423,17 @@ TEST(InsertNode, SameLineAndRefusals) {
   EXPECT_EQ(InsertAfter(o, o.doc->CreateElement(u"nospan"), fresh), "<refused>");
 }
 
+TEST(InsertNode, NoLineFeedAfterACarriageReturn) {
+  // A text ending in a carriage return, and after it a text beginning with a line feed: the two
+  // would read as one line break.
+  Opened o = Open("<a>x\r<?p?></a>");
+  xml::Node* text = TextNode(o);
+  EXPECT_EQ(InsertAfter(o, text, o.doc->CreateText(u"\ny")), "<refused>");
+  EXPECT_EQ(InsertAfter(o, text, o.doc->CreateText(u"y\n")), "<a>x\ry\n<?p?></a>");
+  Opened next = Open("<?xml version='1.1'?><a>x\r<?p?></a>");
+  EXPECT_EQ(InsertAfter(next, TextNode(next), next.doc->CreateText(u"\x85y")), "<refused>");
+}
+
 TEST(InsertNode, TextBesideTheInsertionGetsNoLineBreak) {
   Opened o = Open("<t>\n  <p>\n    <r/>tail</p>\n</t>");
   EXPECT_EQ(InsertAfter(o, Element(o, "r"), o.doc->CreateText(u"a<b")), "<t>\n  <p>\n    <r/>a&lt;btail</p>\n</t>");
