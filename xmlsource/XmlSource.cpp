@@ -86,16 +86,19 @@ std::size_t CountNodes(Node* root) {
   return count;
 }
 
-// At most one markup construct begins at each "<", at most one run of text before each construct
-// and after the last, and at most one quoted run at each quote character.
-std::size_t SyntaxSpanBound(std::u16string_view text) {
+// Room for the syntax spans of a text: at most one markup construct begins at each "<", at most one
+// run of text comes before each construct and after the last, and at most one quoted run begins at
+// each quote character. A text full of "<" that make no construct would reserve far more than it
+// uses, so no more than one span for every 12 units is reserved ahead (records of data need about
+// one for every 16); a denser text grows its array from there.
+std::size_t SyntaxSpanRoom(std::u16string_view text) {
   std::size_t opens = 0;
   std::size_t quotes = 0;
   for (char16_t c : text) {
     opens += c == u'<';
     quotes += IsQuote(c);
   }
-  return 2 * opens + 1 + quotes;
+  return std::min(2 * opens + 1 + quotes, text.size() / 12 + 256);
 }
 
 // Equality of two runs of code units in one comparison of their bytes (the standard comparison
@@ -210,7 +213,7 @@ class SpanWalk {
   void Run() {
     // Arrays of this size grown step by step would be copied and touched twice over; their final
     // sizes have cheap upper bounds, and room reserved but never used costs no memory.
-    if (goal_.syntax) syntax_.reserve(SyntaxSpanBound(text_));
+    if (goal_.syntax) syntax_.reserve(SyntaxSpanRoom(text_));
     nodes_.reserve(goal_.target == nullptr ? 1 + CountNodes(root_) : 2);
     if (root_ != nullptr) AddNodeSpan(root_, 0, n_);
     std::size_t p = 0;
