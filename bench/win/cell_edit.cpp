@@ -1,8 +1,11 @@
-// The first commit of a cell edit on the generated document, in the real viewer under Wine: the
-// whole commit (spans built for the text, the text rewritten, the DOM and the table cell updated),
-// then the repaint it causes, and the parts of it on their own. Every commit is a first one, since
-// an edit discards the spans. Sizes in MB of UTF-8 bytes are the arguments (default 50 and 100,
-// the viewer's default limit); the last line gives the ratio of the commit times.
+// The commit of a cell edit on the generated document, in the real viewer under Wine. Timed: the
+// whole commit (the span the edit reads, the text rewritten, the DOM and the table cell updated) of
+// a record in the middle, the first one and four more (each edit discards the spans, so each commit
+// finds none); the same in the last record, whose span lies furthest into the text; a longer value
+// in a text without room for it, as an ASCII file's text is; the repaint after a commit; and, on
+// their own, all spans, ReplaceCellValueText and a plain copy of the text, the road a commit took
+// before. Sizes in MB of UTF-8 bytes are the arguments (default 50 and 100, the viewer's default
+// limit); the last line gives the ratios of the commit times between the first and the last size.
 //   bench_win_cell_edit.exe [MB...] > result.txt
 #include <windows.h>
 
