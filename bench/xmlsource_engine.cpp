@@ -1,16 +1,22 @@
 // The source text engine over the generated document: BuildSourceSpans and BuildDisplayText of the
 // whole text (one pass each), one value edit and one column-like deletion, against a plain copy of
-// the text. Throughput is in MB of the document's UTF-8 bytes. Run with 100'000'000 for the
-// figures; the small size keeps a quick run short.
+// the text; and the first commit of a cell edit as the viewer makes it (only the edited node's span,
+// the text rewritten in place) next to the same commit over all spans and a new text. Throughput is
+// in MB of the document's UTF-8 bytes. The 50 and 100 MB sizes give the figures, and the ratio of
+// their times is printed at the end; the small size keeps a quick look short
+// (--benchmark_filter=/1048576).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/GeneratedXml.h"
 #include "xml/Reader.h"
 #include "xml/Utf.h"
+#include "viewer/core/EditDocument.h"
 #include "xmlsource/XmlDisplay.h"
 #include "xmlsource/XmlLossless.h"
 #include "xmlsource/XmlSource.h"
@@ -117,7 +123,125 @@ void BM_DeleteNodesTextColumn(benchmark::State& state) {
   Throughput(state, in);
 }
 
-BENCHMARK(BM_BuildSourceSpans)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+// The title of the record in the middle (0) or of the last record (1): the walk for one node's span
+// goes that far into the text.
+TXmlCellRef TitleCell(const Input& in, std::int64_t where) {
+  xml::Node* root = in.doc->DocumentElement();
+  std::vector<xml::Node*> records;
+  for (xml::Node* n = root->FirstChild(); n != nullptr; n = n->NextSibling())
+    if (n->Type() == xml::NodeType::Element) records.push_back(n);
+  xml::Node* record = where == 0 ? records[records.size() / 2] : records.back();
+  xml::Node* title = record->FirstChild();
+  while (title != nullptr && title->Name() != u"title") title = title->NextSibling();
+  return MakeCellRef(title);
+}
+
+// Two values of one length, so that the text keeps its size from one commit to the next.
+std::u16string_view AlternateValue(std::size_t i) { return i % 2 == 0 ? u"a new value & more" : u"the old value again"; }
+
+void BM_CellValueSpans(benchmark::State& state) {
+  Input& in = Document(static_cast<std::size_t>(state.range(0)));
+  const TXmlCellRef ref = TitleCell(in, state.range(1));
+  for (auto _ : state) {
+    TXmlNodeSpans spans;
+    BuildCellValueSpans(in.text, in.doc.get(), ref, spans);
+    benchmark::DoNotOptimize(spans.data());
+  }
+  Throughput(state, in);
+}
+
+// The first commit of a cell edit as the viewer makes it, on a text with room for the value.
+void BM_CommitCellValue(benchmark::State& state) {
+  Input& in = Document(static_cast<std::size_t>(state.range(0)));
+  const TXmlCellRef ref = TitleCell(in, state.range(1));
+  std::u16string text = in.text;
+  text.reserve(text.size() + 64);
+  const std::u16string oldValue = GetCellNodeValue(ref);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    TXmlNodeSpans spans;
+    BuildCellValueSpans(text, in.doc.get(), ref, spans);
+    if (CommitValueInStep(text, spans, ref, AlternateValue(i++)) != TValueCommit::Written)
+      state.SkipWithError("refused");
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetCellNodeValue(ref, oldValue);
+  Throughput(state, in);
+}
+
+// The same commit over every span and a new text, the road the viewer took before: what the
+// lean road saves.
+void BM_CommitCellValueOverAllSpans(benchmark::State& state) {
+  Input& in = Document(static_cast<std::size_t>(state.range(0)));
+  const TXmlCellRef ref = TitleCell(in, state.range(1));
+  std::u16string text = in.text;
+  const std::u16string oldValue = GetCellNodeValue(ref);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    TXmlSyntaxSpans syntax;
+    TXmlNodeSpans nodes;
+    BuildSourceSpans(text, in.doc.get(), syntax, nodes);
+    std::u16string newText;
+    const std::u16string_view value = AlternateValue(i++);
+    if (!ReplaceCellValueText(text, nodes, ref, value, newText) || !SetCellNodeValue(ref, value))
+      state.SkipWithError("refused");
+    text = std::move(newText);
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetCellNodeValue(ref, oldValue);
+  Throughput(state, in);
+}
+
+// Reports as the console does, then the time at each size against the size before it for every
+// benchmark run at more than one size.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.error_occurred == false)
+        times_.push_back({run.run_name.str(), run.GetAdjustedRealTime()});
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    // Names are family/size[/case]; a ratio compares two sizes of one family and case.
+    for (std::size_t i = 0; i < times_.size(); ++i) {
+      const Key a = Split(times_[i].first);
+      for (std::size_t j = i + 1; j < times_.size(); ++j) {
+        const Key b = Split(times_[j].first);
+        if (a.family != b.family || a.rest != b.rest || a.size < 10'000'000 || b.size != 2 * a.size) continue;
+        std::printf("%s%s: %.2fx the time for 2x the input\n", a.family.c_str(), a.rest.c_str(),
+                    times_[j].second / times_[i].second);
+      }
+    }
+  }
+
+ private:
+  struct Key {
+    std::string family;
+    long long size = 0;
+    std::string rest;
+  };
+  static Key Split(const std::string& name) {
+    Key key;
+    const std::size_t slash = name.find('/');
+    key.family = name.substr(0, slash);
+    if (slash == std::string::npos) return key;
+    const std::size_t next = name.find('/', slash + 1);
+    key.size = std::atoll(name.substr(slash + 1, next - slash - 1).c_str());
+    if (next != std::string::npos) key.rest = name.substr(next);
+    return key;
+  }
+  std::vector<std::pair<std::string, double>> times_;
+};
+
+BENCHMARK(BM_CellValueSpans)->ArgsProduct({{1 << 20, 50'000'000, 100'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitCellValue)->ArgsProduct({{1 << 20, 50'000'000, 100'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitCellValueOverAllSpans)
+    ->ArgsProduct({{1 << 20, 50'000'000, 100'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSourceSpans)->Arg(1 << 20)->Arg(50'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildDisplayText)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextCopy)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceCellValueText)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
@@ -126,4 +250,11 @@ BENCHMARK(BM_DeleteNodesTextColumn)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchm
 }  // namespace
 }  // namespace quorin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quorin::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

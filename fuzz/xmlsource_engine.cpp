@@ -118,6 +118,30 @@ void CheckLossless(std::u16string_view oldText, const std::u16string& newText, c
   FUZZ_CHECK(actual == expected);
 }
 
+// The viewer's road to a value edit (the span of the edited node alone, the text rewritten in
+// place) accepts and writes what ReplaceCellValueText does over all spans; the walk for one node's
+// span gives that node the entry of the whole walk.
+void CheckCellEditRoad(const std::u16string& text, xml::Document& doc, const TXmlNodeSpans& spans, Node* node,
+                       std::u16string_view value) {
+  TXmlNodeSpans one;
+  BuildNodeSpanOf(text, &doc, node, one);
+  std::int32_t wholeStart = 0, wholeEnd = 0, oneStart = 0, oneEnd = 0;
+  FUZZ_CHECK(FindNodeSpan(one, node, oneStart, oneEnd) == FindNodeSpan(spans, node, wholeStart, wholeEnd));
+  FUZZ_CHECK(oneStart == wholeStart && oneEnd == wholeEnd);
+
+  const TXmlCellRef ref = MakeCellRef(node);
+  std::u16string copied;
+  const bool accepted = ReplaceCellValueText(text, spans, ref, value, copied);
+  BuildCellValueSpans(text, &doc, ref, one);
+  std::u16string inPlace = text;
+  if (value.size() % 2 == 0) inPlace.reserve(inPlace.size() + 16);
+  TTextEdit edit;
+  FUZZ_CHECK(PrepareCellValueEdit(inPlace, one, ref, value, edit) == accepted);
+  if (!accepted) return;
+  ApplyTextEdit(inPlace, edit);
+  FUZZ_CHECK(inPlace == copied);
+}
+
 // One edit on a fresh parse of `utf8`, steered by `op` and `pick`.
 void EditOnce(std::string_view utf8, const std::u16string& text, std::uint8_t op, std::uint8_t pick,
               std::u16string_view value) {
@@ -195,7 +219,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // may crash or step outside the text.
   if (parsed.document != nullptr) {
     const std::u16string value = xml::Utf8ToUtf16(input.substr(size / 2, 6));
-    for (Node* node : Candidates(*parsed.document)) {
+    // Each of these walks the text: a few nodes are enough to keep a run quick.
+    const std::vector<Node*> candidates = Candidates(*parsed.document);
+    for (std::size_t i = 0; i < candidates.size() && i < 32; ++i)
+      CheckCellEditRoad(text, *parsed.document, spans, candidates[(i * 7919u) % candidates.size()], value);
+    for (Node* node : candidates) {
       std::u16string out;
       if (!ReplaceCellValueText(text, spans, MakeCellRef(node), value, out)) FUZZ_CHECK(out == text);
       if (!DeleteNodeText(text, spans, node, out)) FUZZ_CHECK(out == text);

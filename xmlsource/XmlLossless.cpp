@@ -209,6 +209,20 @@ void ExtendRangeToLine(std::u16string_view S, std::size_t& a, std::size_t& b) {
   }
 }
 
+// A carriage return followed by a line feed (or, in XML 1.1, by a next-line character) reads as one
+// line break: an edit that brings two such units together makes the text beside it lose one.
+bool FormOneLineBreak(char16_t first, char16_t second, const Node* node) {
+  if (first != u'\r') return false;
+  if (second == u'\n') return true;
+  const xml::Document* document = node->OwnerDocument();
+  return second == 0x85 && document != nullptr && document->Version() == u"1.1";
+}
+
+// Cutting [a, b) out of S joins the units on either side.
+bool JoinsLineBreak(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
+  return a > 0 && b < S.size() && FormOneLineBreak(S[a - 1], S[b], node);
+}
+
 // The stretch to delete for a node. Blanks between constructs belong to no node, but once the node
 // is gone they join the text beside them; so next to a text node the whole blank run on the other
 // side goes, and none of the text node's own characters.
@@ -246,7 +260,7 @@ bool NodeDeleteRange(std::u16string_view S, const SpanFinder& spans, const Node*
     while (j > 0 && IsBlank(S[j - 1])) --j;
     if (j == 0 || S[j - 1] == u'>') a = j;
   }
-  return true;
+  return !JoinsLineBreak(S, a, b, node);
 }
 
 void AppendEscapedText(std::u16string& out, std::u16string_view value) {
@@ -418,21 +432,30 @@ bool FindAttrRange(std::u16string_view text, const TXmlNodeSpans& nodeSpans, con
   return true;
 }
 
-bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, const TXmlCellRef& ref,
-                          std::u16string_view v, std::u16string& newText) {
+namespace {
+
+// The stretch of S a new cell value replaces and the fragment that replaces it; false where the
+// value cannot be written there.
+bool PlanCellValueEdit(std::u16string_view S, const TXmlNodeSpans& nodeSpans, const TXmlCellRef& ref,
+                       std::u16string_view v, TTextEdit& edit) {
   const SpanFinder spans(nodeSpans);
   const Node* node = ref.Node;
-  if (node == nullptr || S.empty()) return Refuse(S, newText);
+  if (node == nullptr || S.empty()) return false;
   const NodeType type = node->Type();
   std::size_t start = 0;
   std::size_t end = 0;
+  auto plan = [&edit](std::size_t from, std::size_t to, std::u16string fragment) {
+    edit.StartPos = from;
+    edit.EndPos = to;
+    edit.Fragment = std::move(fragment);
+    return true;
+  };
   switch (ref.Kind) {
     case TXmlCellKind::ckAttribute: {
       std::size_t nameStart = 0;
       char16_t quote = 0;
-      if (!IsWritable(v) || !LocateAttribute(S, spans, node, nameStart, start, end, quote))
-        return Refuse(S, newText);
-      return Accept(ReplaceTextRange(S, start, end, EscapeXmlAttr(v, quote)), newText);
+      if (!IsWritable(v) || !LocateAttribute(S, spans, node, nameStart, start, end, quote)) return false;
+      return plan(start, end, EscapeXmlAttr(v, quote));
     }
     case TXmlCellKind::ckText:
     case TXmlCellKind::ckElementText:
@@ -440,25 +463,24 @@ bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& nodeSpans,
       if (type == NodeType::CData) {
         if (!CanWriteCData(v) || !SpanOf(S, spans, node, start, end) ||
             !EnclosedBy(S, start, end, u"<![CDATA[", u"]]>"))
-          return Refuse(S, newText);
-        return Accept(ReplaceTextRange(S, start + 9, end - 3, v), newText);
+          return false;
+        return plan(start + 9, end - 3, std::u16string(v));
       }
       if (ref.Kind == TXmlCellKind::ckCData || type != NodeType::Text || !IsWritable(v) ||
           !SpanOf(S, spans, node, start, end))
-        return Refuse(S, newText);
-      return Accept(ReplaceTextRange(S, start, end, EscapeXmlText(v)), newText);
+        return false;
+      return plan(start, end, EscapeXmlText(v));
     case TXmlCellKind::ckComment:
       if (type != NodeType::Comment || !CanWriteComment(v) || !SpanOf(S, spans, node, start, end) ||
           !EnclosedBy(S, start, end, u"<!--", u"-->"))
-        return Refuse(S, newText);
-      return Accept(ReplaceTextRange(S, start + 4, end - 3, v), newText);
+        return false;
+      return plan(start + 4, end - 3, std::u16string(v));
     case TXmlCellKind::ckProcessingInstruction: {
       if (type != NodeType::ProcessingInstruction || !CanWritePIData(v) ||
           !SpanOf(S, spans, node, start, end) || !EnclosedBy(S, start, end, u"<?", u"?>"))
-        return Refuse(S, newText);
+        return false;
       const std::u16string_view target = node->Name();
-      if (end - start < 4 + target.size() || S.substr(start + 2, target.size()) != target)
-        return Refuse(S, newText);
+      if (end - start < 4 + target.size() || S.substr(start + 2, target.size()) != target) return false;
       std::size_t from = start + 2 + target.size();
       const std::size_t to = end - 2;
       const std::size_t afterTarget = from;
@@ -466,12 +488,56 @@ bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& nodeSpans,
       std::u16string fragment;
       if (from == afterTarget && !v.empty()) fragment = u" ";
       fragment += v;
-      return Accept(ReplaceTextRange(S, from, to, fragment), newText);
+      return plan(from, to, std::move(fragment));
     }
     case TXmlCellKind::ckNone:
       break;
   }
-  return Refuse(S, newText);
+  return false;
+}
+
+}  // namespace
+
+bool ReplaceCellValueText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, const TXmlCellRef& ref,
+                          std::u16string_view v, std::u16string& newText) {
+  TTextEdit edit;
+  if (!PlanCellValueEdit(S, nodeSpans, ref, v, edit)) return Refuse(S, newText);
+  return Accept(ReplaceTextRange(S, edit.StartPos, edit.EndPos, edit.Fragment), newText);
+}
+
+bool PrepareCellValueEdit(const std::u16string& text, const TXmlNodeSpans& spans, const TXmlCellRef& ref,
+                          std::u16string_view value, TTextEdit& edit) {
+  edit = TTextEdit{};
+  if (!PlanCellValueEdit(text, spans, ref, value, edit)) return false;
+  const std::size_t newSize = text.size() - (edit.EndPos - edit.StartPos) + edit.Fragment.size();
+  if (newSize <= text.capacity()) return true;
+  // The whole text is copied once here. A little room beyond the new size, never touched unless
+  // used, lets the edits after this one stay in place; growing the text itself would double it.
+  edit.NewText.reserve(newSize + newSize / 64 + 64);
+  edit.NewText.append(text, 0, edit.StartPos);
+  edit.NewText.append(edit.Fragment);
+  edit.NewText.append(text, edit.EndPos);
+  return true;
+}
+
+void ApplyTextEdit(std::u16string& text, TTextEdit& edit) noexcept {
+  // A new text is built only for a text longer than the given one, so it is never empty.
+  if (!edit.NewText.empty()) {
+    text.swap(edit.NewText);
+    edit.NewText.clear();
+    return;
+  }
+  // Within the text's room: the rest of the text moves, nothing is allocated.
+  text.replace(edit.StartPos, edit.EndPos - edit.StartPos, edit.Fragment);
+}
+
+void BuildCellValueSpans(std::u16string_view text, xml::Document* document, const TXmlCellRef& ref,
+                         TXmlNodeSpans& spans) {
+  // An attribute's value is found inside its owner element's start tag.
+  const Node* node = ref.Node;
+  if (node != nullptr && ref.Kind == TXmlCellKind::ckAttribute && node->Type() == NodeType::Attribute)
+    node = node->OwnerElement();
+  BuildNodeSpanOf(text, document, node, spans);
 }
 
 bool DeleteNodeText(std::u16string_view S, const TXmlNodeSpans& nodeSpans, Node* node, std::u16string& newText) {
@@ -554,6 +620,7 @@ bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& nodeSpans, 
     prefixed += xml;
     xml = std::move(prefixed);
   }
+  if (end > 0 && FormOneLineBreak(S[end - 1], xml[0], reference)) return Refuse(S, newText);
   return Accept(InsertTextAt(S, end, xml), newText);
 }
 

@@ -32,6 +32,28 @@ using TDOMNodeArray = std::vector<xml::Node*>;
 bool ReplaceCellValueText(std::u16string_view text, const TXmlNodeSpans& spans, const TXmlCellRef& ref,
                           std::u16string_view value, std::u16string& newText);
 
+// ReplaceCellValueText as an edit of the text itself, for a caller that changes the DOM in step: the
+// stretch replaced and its new text, prepared so that applying it cannot fail. Where the text has
+// room for the new value it is rewritten in place, which spares a copy of the whole text; otherwise
+// the new text is built here (NewText).
+struct TTextEdit {
+  std::size_t StartPos = 0;
+  std::size_t EndPos = 0;
+  std::u16string Fragment;
+  std::u16string NewText;
+};
+// False where ReplaceCellValueText refuses. May throw std::bad_alloc; nothing is changed then.
+bool PrepareCellValueEdit(const std::u16string& text, const TXmlNodeSpans& spans, const TXmlCellRef& ref,
+                          std::u16string_view value, TTextEdit& edit);
+// The prepared edit of this same text: afterwards it is what ReplaceCellValueText gives.
+void ApplyTextEdit(std::u16string& text, TTextEdit& edit) noexcept;
+
+// The node spans ReplaceCellValueText reads for `ref` (BuildNodeSpanOf of the node whose text it
+// rewrites, an attribute's owner element), for far less than all spans cost: with them it gives
+// what it gives with all of them.
+void BuildCellValueSpans(std::u16string_view text, xml::Document* document, const TXmlCellRef& ref,
+                         TXmlNodeSpans& spans);
+
 // Deletes an attribute (with the blanks before it) or a node with a span, together with its line
 // when it stands on one of its own; blanks next to it are taken only where no text node owns them.
 bool DeleteNodeText(std::u16string_view text, const TXmlNodeSpans& spans, xml::Node* node,

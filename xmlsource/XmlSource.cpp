@@ -1,6 +1,7 @@
 #include "xmlsource/XmlSource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "xmlsource/XmlChars.h"
@@ -11,54 +12,104 @@ namespace {
 using xml::Node;
 using xml::NodeType;
 
-// One node of the document in document order, with the index just past its last descendant, so a
-// closed element's whole subtree can be passed over in one step.
-struct TCollectedNode {
-  Node* node;
-  std::size_t subtreeEnd;
+// The document's nodes in document order (the document itself and attributes left out), met one
+// by one as the walk consumes them rather than listed first: a list of every node would be as large
+// as the node spans themselves, for a walk that may want the span of one node only. Depth counts
+// from the document's children (1), so that passing over a subtree can tell whether the cursor
+// still stands inside it without climbing further than the levels it leaves.
+class NodeCursor {
+ public:
+  explicit NodeCursor(Node* root) : root_(root), at_(root != nullptr ? root->FirstChild() : nullptr) {}
+
+  Node* Current() const { return at_; }
+  int Depth() const { return depth_; }
+
+  void Advance() {
+    if (Node* child = at_->FirstChild()) {
+      at_ = child;
+      ++depth_;
+      return;
+    }
+    MoveAfterSubtree(at_, depth_);
+  }
+
+  // Whatever of the subtree of `node` (consumed earlier, at `depth`) is still ahead is passed over.
+  void PassSubtree(Node* node, int depth) {
+    if (Inside(node, depth)) MoveAfterSubtree(node, depth);
+  }
+
+ private:
+  bool Inside(const Node* node, int depth) const {
+    if (at_ == nullptr || depth_ <= depth) return false;
+    const Node* ancestor = at_;
+    for (int d = depth_; d > depth; --d) ancestor = ancestor->Parent();
+    return ancestor == node;
+  }
+
+  void MoveAfterSubtree(Node* node, int depth) {
+    while (node->NextSibling() == nullptr) {
+      node = node->Parent();
+      --depth;
+      if (node == root_ || node == nullptr) {
+        at_ = nullptr;
+        return;
+      }
+    }
+    at_ = node->NextSibling();
+    depth_ = depth;
+  }
+
+  Node* root_;
+  Node* at_;
+  int depth_ = 1;
 };
-using TNodeArray = std::vector<TCollectedNode>;
 
 // An element whose end tag has not been met yet.
 struct TOpenSpan {
   std::u16string_view Name;   // the tag name as written in the start tag
-  std::int32_t SpanIndex;     // its entry in the node spans, -1 when it has none
+  std::int32_t SpanIndex;     // its entry in the node spans, -1 when it has none (or none is kept)
   Node* node;                 // its DOM node, null when none was paired
-  std::size_t listIndex;      // the node's index in the collected nodes
+  int depth;                  // the node's depth in the document
   bool tainted;               // its content holds a reference whose expansion the walk cannot see
 };
 
-// Pre-order, without recursion; the document itself is not listed, nor are attributes.
-void CollectNodes(Node* root, TNodeArray& list) {
-  list.clear();
-  list.reserve(256);
-  if (root == nullptr) return;
-  std::vector<std::size_t> open;  // indices of the ancestors being listed
-  Node* node = root->FirstChild();
-  while (node != nullptr) {
-    const std::size_t index = list.size();
-    list.push_back({node, index + 1});
-    if (Node* child = node->FirstChild()) {
-      open.push_back(index);
-      node = child;
-      continue;
-    }
-    while (node != nullptr && node->NextSibling() == nullptr) {
-      if (open.empty()) {
-        node = nullptr;
-        break;
-      }
-      list[open.back()].subtreeEnd = list.size();
-      open.pop_back();
-      node = node->Parent();
-    }
-    if (node != nullptr) node = node->NextSibling();
+// What a walk produces: every span, or only the node spans, or the span of one node (the walk
+// then ends as soon as that span is final).
+struct WalkGoal {
+  bool syntax = true;
+  const Node* target = nullptr;  // null: every node span
+};
+
+std::size_t CountNodes(Node* root) {
+  std::size_t count = 0;
+  for (NodeCursor cursor(root); cursor.Current() != nullptr; cursor.Advance()) ++count;
+  return count;
+}
+
+// Room for the syntax spans of a text: at most one markup construct begins at each "<", at most one
+// run of text comes before each construct and after the last, and at most one quoted run begins at
+// each quote character. A text full of "<" that make no construct would reserve far more than it
+// uses, so no more than one span for every 12 units is reserved ahead (records of data need about
+// one for every 16); a denser text grows its array from there.
+std::size_t SyntaxSpanRoom(std::u16string_view text) {
+  std::size_t opens = 0;
+  std::size_t quotes = 0;
+  for (char16_t c : text) {
+    opens += c == u'<';
+    quotes += IsQuote(c);
   }
+  return std::min(2 * opens + 1 + quotes, text.size() / 12 + 256);
+}
+
+// Equality of two runs of code units in one comparison of their bytes (the standard comparison
+// orders them unit by unit, which costs more than the walk's own scanning).
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 bool NodeMatches(const Node* node, NodeType type, std::u16string_view name) {
   if (node == nullptr || node->Type() != type) return false;
-  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return node->Name() == name;
+  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return SameUnits(node->Name(), name);
   if (type == NodeType::Text) return !node->Value().empty();
   return true;
 }
@@ -71,7 +122,7 @@ bool IsVacantText(const Node* node) {
 
 bool StartsWithAt(std::u16string_view text, std::u16string_view literal, std::size_t offset) {
   return offset <= text.size() && text.size() - offset >= literal.size() &&
-         text.compare(offset, literal.size(), literal) == 0;
+         SameUnits(text.substr(offset, literal.size()), literal);
 }
 
 std::size_t PosAfter(std::u16string_view text, std::u16string_view terminator, std::size_t from) {
@@ -117,23 +168,28 @@ RunContent DecodeRun(std::u16string_view text, std::size_t start, std::size_t en
     return IsBlankText(run) ? RunContent::Blank : RunContent::Decoded;
   }
   scratch.clear();
+  scratch.reserve(run.size());
   const std::size_t n = run.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // The units up to the next one that decodes to something else go over as they are.
+    std::size_t plain = i;
+    while (plain < n && !special(run[plain])) ++plain;
+    scratch.append(run.data() + i, plain - i);
+    if (plain == n) break;
+    i = plain;
     const char16_t c = run[i];
     if (c == u'\r') {
       scratch += u'\n';
       if (i + 1 < n && (run[i + 1] == u'\n' || (xml11 && run[i + 1] == 0x85))) ++i;
-    } else if (xml11 && (c == 0x85 || c == 0x2028)) {
-      scratch += u'\n';
-    } else if (c == u'&') {
+    } else if (c != u'&') {
+      scratch += u'\n';  // a next-line or line-separator character of XML 1.1
+    } else {
       const std::size_t semicolon = run.find(u';', i + 1);
       if (semicolon == std::u16string_view::npos) return RunContent::Unknown;
       char32_t value = 0;
       if (!DecodeReference(run.substr(i + 1, semicolon - i - 1), value)) return RunContent::Unknown;
       AppendCodePoint(scratch, value);
       i = semicolon;
-    } else {
-      scratch += c;
     }
   }
   decoded = scratch;
@@ -143,37 +199,48 @@ RunContent DecodeRun(std::u16string_view text, std::size_t start, std::size_t en
 // The state of one walk.
 class SpanWalk {
  public:
-  SpanWalk(std::u16string_view text, xml::Document* document, TXmlSyntaxSpans& syntax,
+  SpanWalk(std::u16string_view text, xml::Document* document, const WalkGoal& goal, TXmlSyntaxSpans& syntax,
            TXmlNodeSpans& nodes)
-      : text_(text), n_(text.size()), syntax_(syntax), nodes_(nodes) {
-    if (document != nullptr) {
-      root_ = document->Root();
-      xml11_ = document->Version() == u"1.1";
-      CollectNodes(root_, list_);
-    }
-  }
+      : text_(text),
+        n_(text.size()),
+        goal_(goal),
+        syntax_(syntax),
+        nodes_(nodes),
+        root_(document != nullptr ? document->Root() : nullptr),
+        xml11_(document != nullptr && document->Version() == u"1.1"),
+        cursor_(root_) {}
 
   void Run() {
-    syntax_.reserve(256);
-    nodes_.reserve(256);
+    // Arrays of this size grown step by step would be copied and touched twice over; their final
+    // sizes have cheap upper bounds, and room reserved but never used costs no memory.
+    if (goal_.syntax) syntax_.reserve(SyntaxSpanRoom(text_));
+    nodes_.reserve(goal_.target == nullptr ? 1 + CountNodes(root_) : 2);
     if (root_ != nullptr) AddNodeSpan(root_, 0, n_);
     std::size_t p = 0;
-    while (p < n_) p = Construct(p);
+    while (p < n_ && !TargetFinal()) p = Construct(p);
   }
 
  private:
+  // The target's entry is made and can change no more: its element, if it is one, is closed.
+  bool TargetFinal() const { return targetIndex_ >= 0 && targetDepth_ < 0; }
+
   void AddSyntaxSpan(std::size_t start, std::size_t end, TXmlSyntaxKind kind) {
-    if (start < end)
+    if (goal_.syntax && start < end)
       syntax_.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), kind});
   }
 
   std::int32_t AddNodeSpan(Node* node, std::size_t start, std::size_t end) {
     if (node == nullptr) return -1;
+    const bool target = goal_.target != nullptr && node == goal_.target;
+    if (goal_.target != nullptr && !target && node != root_) return -1;
     nodes_.push_back({node, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)});
-    return static_cast<std::int32_t>(nodes_.size() - 1);
+    const auto index = static_cast<std::int32_t>(nodes_.size() - 1);
+    if (target) targetIndex_ = index;
+    return index;
   }
 
   void AddTagSpans(std::size_t start, std::size_t end) {
+    if (!goal_.syntax) return;
     AddSyntaxSpan(start, end, TXmlSyntaxKind::skTag);
     for (std::size_t i = start; i < end;) {
       const char16_t c = text_[i];
@@ -211,20 +278,19 @@ class SpanWalk {
   // at the cursor for the constructs that follow.
   Node* FindNextNode(NodeType type, std::u16string_view name) {
     if (!CanPair()) return nullptr;
-    while (cursor_ < list_.size() && IsVacantText(list_[cursor_].node)) ++cursor_;
-    if (cursor_ >= list_.size()) return nullptr;
-    Node* node = list_[cursor_].node;
-    if (!NodeMatches(node, type, name) || node->Parent() != ExpectedParent()) return nullptr;
-    ++cursor_;
+    while (cursor_.Current() != nullptr && IsVacantText(cursor_.Current())) cursor_.Advance();
+    Node* node = cursor_.Current();
+    if (node == nullptr || !NodeMatches(node, type, name) || node->Parent() != ExpectedParent()) return nullptr;
+    foundDepth_ = cursor_.Depth();
+    cursor_.Advance();
     return node;
-  }
-
-  void PassSubtree(std::size_t listIndex) {
-    cursor_ = std::max(cursor_, list_[listIndex].subtreeEnd);
   }
 
   std::size_t Construct(std::size_t p) {
     if (text_[p] != u'<') return TextRun(p);
+    // Most constructs are tags: one look at the unit after "<" tells them from the others.
+    const char16_t second = p + 1 < n_ ? text_[p + 1] : u'\0';
+    if (second != u'!' && second != u'?') return Tag(p);
     if (StartsWithAt(text_, u"<!--", p)) {
       const std::size_t e = PosAfter(text_, u"-->", p + 4);
       AddSyntaxSpan(p, e, TXmlSyntaxKind::skComment);
@@ -269,7 +335,7 @@ class SpanWalk {
       case RunContent::Decoded:
         break;
     }
-    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && node->Value() == decoded)
+    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && SameUnits(node->Value(), decoded))
       AddNodeSpan(node, p, e);
     return e;
   }
@@ -310,35 +376,42 @@ class SpanWalk {
     }
     Node* node = FindNextNode(NodeType::Element, name);
     const std::int32_t index = AddNodeSpan(node, p, e);
-    const std::size_t listIndex = node != nullptr ? cursor_ - 1 : 0;
-    if (!selfClosing)
-      open_.push_back({name, index, node, listIndex, false});
-    else if (node != nullptr)
-      PassSubtree(listIndex);
+    const int depth = node != nullptr ? foundDepth_ : 0;
+    if (!selfClosing) {
+      if (index >= 0 && index == targetIndex_) targetDepth_ = static_cast<std::ptrdiff_t>(open_.size());
+      open_.push_back({name, index, node, depth, false});
+    } else if (node != nullptr) {
+      cursor_.PassSubtree(node, depth);
+    }
     return e;
   }
 
   void EndTag(std::u16string_view name, std::size_t e) {
     for (std::size_t k = open_.size(); k-- > 0;) {
-      if (open_[k].Name != name) continue;
+      if (!SameUnits(open_[k].Name, name)) continue;
       if (open_[k].SpanIndex >= 0) nodes_[static_cast<std::size_t>(open_[k].SpanIndex)].EndPos =
           static_cast<std::int32_t>(e);
       // Whatever of its subtree the walk did not meet (markup made by an entity) stays unpaired.
-      if (open_[k].node != nullptr) PassSubtree(open_[k].listIndex);
+      if (open_[k].node != nullptr) cursor_.PassSubtree(open_[k].node, open_[k].depth);
       open_.resize(k);
+      // Elements left open above it keep the span of their start tag.
+      if (targetDepth_ >= static_cast<std::ptrdiff_t>(k)) targetDepth_ = -1;
       return;
     }
   }
 
   std::u16string_view text_;
   std::size_t n_;
+  WalkGoal goal_;
   TXmlSyntaxSpans& syntax_;
   TXmlNodeSpans& nodes_;
-  Node* root_ = nullptr;
-  bool xml11_ = false;
+  Node* root_;
+  bool xml11_;
   bool documentTainted_ = false;
-  TNodeArray list_;
-  std::size_t cursor_ = 0;
+  NodeCursor cursor_;
+  int foundDepth_ = 0;                // depth of the node FindNextNode found last
+  std::int32_t targetIndex_ = -1;     // the target's entry, once made
+  std::ptrdiff_t targetDepth_ = -1;   // its place on the stack of open elements while it is open
   std::vector<TOpenSpan> open_;
   std::u16string scratch_;
 };
@@ -351,7 +424,19 @@ void BuildSourceSpans(std::u16string_view text, xml::Document* document, TXmlSyn
   nodeSpans.clear();
   // Offsets are 32-bit; a longer text gets no spans, so nothing in it can be edited.
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
-  SpanWalk(text, document, syntaxSpans, nodeSpans).Run();
+  SpanWalk(text, document, WalkGoal{}, syntaxSpans, nodeSpans).Run();
+}
+
+void BuildNodeSpanOf(std::u16string_view text, xml::Document* document, const xml::Node* node,
+                     TXmlNodeSpans& nodeSpans) {
+  nodeSpans.clear();
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
+  TXmlSyntaxSpans none;
+  WalkGoal goal;
+  goal.syntax = false;
+  goal.target = node;
+  if (node != nullptr) SpanWalk(text, document, goal, none, nodeSpans).Run();
+  else if (document != nullptr) nodeSpans.push_back({document->Root(), 0, static_cast<std::int32_t>(text.size())});
 }
 
 bool FindNodeSpan(const TXmlNodeSpans& spans, const xml::Node* node, std::int32_t& startPos,

@@ -61,6 +61,13 @@ struct TXmlCellRef {
 void BuildSourceSpans(std::u16string_view text, xml::Document* document, TXmlSyntaxSpans& syntaxSpans,
                       TXmlNodeSpans& nodeSpans);
 
+// The node spans an edit of `node` reads, for far less than BuildSourceSpans costs: the document's
+// entry and the entry of `node`, each as BuildSourceSpans gives it (no entry for `node` where that
+// has none). No syntax span is made, and the walk of the text ends where the entry of `node` is
+// final; a text edited once the spans are built needs them built again anyway.
+void BuildNodeSpanOf(std::u16string_view text, xml::Document* document, const xml::Node* node,
+                     TXmlNodeSpans& nodeSpans);
+
 // The first entry of `node`; false with both positions 0 when there is none.
 bool FindNodeSpan(const TXmlNodeSpans& spans, const xml::Node* node, std::int32_t& startPos,
                   std::int32_t& endPos);

@@ -99,11 +99,31 @@ class EditChain {
     return true;
   }
 
+  // The viewer's road to the same edit: only the edited node's span, and the text rewritten in
+  // place (or, without room for the value, anew). It accepts and writes what the copy does.
+  bool SameOnTheViewersRoad(const TXmlCellRef& ref, const std::u16string& value, bool accepted,
+                            const std::u16string& out) {
+    TXmlNodeSpans cellSpans;
+    BuildCellValueSpans(o_.text, o_.doc.get(), ref, cellSpans);
+    std::u16string text = o_.text;
+    if (Below(2) == 0) text.shrink_to_fit(); else text.reserve(text.size() + 32);
+    TTextEdit edit;
+    const bool prepared = PrepareCellValueEdit(text, cellSpans, ref, value, edit);
+    EXPECT_EQ(prepared, accepted) << A(o_.text) << "\nvalue " << A(value);
+    if (prepared != accepted) return false;
+    if (!prepared) return true;
+    ApplyTextEdit(text, edit);
+    EXPECT_EQ(text, out) << A(o_.text) << "\nvalue " << A(value);
+    return text == out;
+  }
+
   bool Replace(Node* node, Stats& stats) {
     const TXmlCellRef ref = MakeCellRef(node);
     const std::u16string value = RandomValue();
     std::u16string out;
-    if (!ReplaceCellValueText(o_.text, o_.nodes, ref, value, out)) {
+    const bool accepted = ReplaceCellValueText(o_.text, o_.nodes, ref, value, out);
+    if (!SameOnTheViewersRoad(ref, value, accepted, out)) return false;
+    if (!accepted) {
       EXPECT_EQ(out, o_.text);
       return out == o_.text;
     }

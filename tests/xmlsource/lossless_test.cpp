@@ -189,6 +189,57 @@ TEST(ReplaceValue, NewTextMayBeTheGivenString) {
   EXPECT_EQ(text, o.text);
 }
 
+// The edit of a value made on the text itself, from the spans of the edited node alone, writes
+// what ReplaceCellValueText writes from all spans and refuses what it refuses: in place where the
+// text has room for the value, in a new text where it has none.
+TEST(ReplaceValueInPlace, WritesWhatTheNewTextHolds) {
+  const char* const source =
+      "<?xml version='1.0'?>\n<r a=\"1\" b='2'>\n  <x>5</x>\n  <c><![CDATA[d]]></c>\n  <!--n-->\n"
+      "  <?p q?>\n  <m>one<i/>two</m>\n</r>\n";
+  Opened o = Open(source);
+  const TXmlCellRef refs[] = {
+      AttrRef(o, "r", "a"), AttrRef(o, "r", "b"), MakeCellRef(Element(o, "x")), MakeCellRef(Element(o, "c")),
+      MakeCellRef(Find(o, NodeType::Comment)), MakeCellRef(Find(o, NodeType::ProcessingInstruction)),
+      MakeCellRef(TextNode(o, 2)), MakeCellRef(Element(o, "r")),
+  };
+  const char* const values[] = {"", "7", "a much longer value than before", "q\"'&<>", "]]>", "a--b", "x?>"};
+  for (const TXmlCellRef& ref : refs) {
+    for (const char* value : values) {
+      const std::string what = A(ref.Node != nullptr ? ref.Node->Name() : u"none") + " := " + value;
+      std::u16string expected;
+      const bool accepted = ReplaceCellValueText(o.text, o.nodes, ref, U(value), expected);
+      TXmlNodeSpans cellSpans;
+      BuildCellValueSpans(o.text, o.doc.get(), ref, cellSpans);
+      for (const bool room : {true, false}) {
+        std::u16string text = o.text;
+        if (room) text.reserve(text.size() + 64); else text.shrink_to_fit();
+        const char16_t* const before = text.data();
+        TTextEdit edit;
+        ASSERT_EQ(PrepareCellValueEdit(text, cellSpans, ref, U(value), edit), accepted) << what;
+        EXPECT_EQ(text, o.text) << "preparing changes nothing";
+        if (!accepted) continue;
+        ApplyTextEdit(text, edit);
+        EXPECT_EQ(text, expected) << what;
+        if (room) {
+          EXPECT_EQ(text.data(), before) << what << ": rewritten in place";
+        }
+      }
+    }
+  }
+}
+
+TEST(ReplaceValueInPlace, ANewTextLeavesRoomForTheNextEdits) {
+  Opened o = Open("<r><x>5</x></r>");
+  const TXmlCellRef ref = MakeCellRef(Element(o, "x"));
+  std::u16string text = o.text;
+  text.shrink_to_fit();
+  TTextEdit edit;
+  ASSERT_TRUE(PrepareCellValueEdit(text, o.nodes, ref, u"56", edit));
+  ApplyTextEdit(text, edit);
+  EXPECT_EQ(text, u"<r><x>56</x></r>");
+  EXPECT_GT(text.capacity(), text.size());
+}
+
 TEST(ReplaceValue, EmptiedTextHasNoSpanAfterwards) {
   Opened o = Open("<r><x>5</x></r>");
   const TXmlCellRef ref = MakeCellRef(Element(o, "x"));
@@ -232,6 +283,20 @@ TEST(DeleteNode, BlanksThatWouldJoinTextGoAndTextStays) {
     Opened o = Open(c.source);
     EXPECT_EQ(Delete(o, Element(o, "b")), c.expected) << c.source;
   }
+}
+
+TEST(DeleteNode, CarriageReturnAndLineFeedAroundItStayApart) {
+  // Between a text ending in a carriage return and one beginning with a line feed: cut out, the
+  // node would leave them as one line break.
+  Opened o = Open("<a>x\r\r<b/>\n></a>");
+  EXPECT_EQ(Delete(o, Element(o, "b")), "<refused>");
+  Opened lone = Open("<a>x\r<b/>y\n</a>");
+  EXPECT_EQ(Delete(lone, Element(lone, "b")), "<a>x\ry\n</a>");
+  Opened nextLine = Open("<?xml version='1.1'?><a>x\r<b/>\xc2\x85y</a>");
+  EXPECT_EQ(Delete(nextLine, Element(nextLine, "b")), "<refused>");
+  Opened oneZero = Open("<a>x\r<b/>\xc2\x85y</a>");
+  EXPECT_EQ(Delete(oneZero, Element(oneZero, "b")), "<a>x\r\xc2\x85y</a>");
+  EXPECT_EQ(DeleteAll(o, {Element(o, "b")}), "<refused>");
 }
 
 TEST(DeleteNode, TextOfBlanksKeepsItsCharacters) {
@@ -356,6 +421,17 @@ TEST(InsertNode, SameLineAndRefusals) {
   EXPECT_EQ(InsertAfter(o, attr, fresh), "<refused>");
   EXPECT_EQ(InsertAfter(o, o.doc->Root(), fresh), "<refused>");
   EXPECT_EQ(InsertAfter(o, o.doc->CreateElement(u"nospan"), fresh), "<refused>");
+}
+
+TEST(InsertNode, NoLineFeedAfterACarriageReturn) {
+  // A text ending in a carriage return, and after it a text beginning with a line feed: the two
+  // would read as one line break.
+  Opened o = Open("<a>x\r<?p?></a>");
+  xml::Node* text = TextNode(o);
+  EXPECT_EQ(InsertAfter(o, text, o.doc->CreateText(u"\ny")), "<refused>");
+  EXPECT_EQ(InsertAfter(o, text, o.doc->CreateText(u"y\n")), "<a>x\ry\n<?p?></a>");
+  Opened next = Open("<?xml version='1.1'?><a>x\r<?p?></a>");
+  EXPECT_EQ(InsertAfter(next, TextNode(next), next.doc->CreateText(u"\x85y")), "<refused>");
 }
 
 TEST(InsertNode, TextBesideTheInsertionGetsNoLineBreak) {

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "tests/xmlsource/GeneratedDocument.h"
 #include "tests/xmlsource/support.h"
 
 namespace quorin::test {
@@ -272,6 +273,94 @@ TEST(SourceSpans, NoRecursionOnDepth) {
   ASSERT_EQ(o.nodes.size(), static_cast<std::size_t>(kDepth) + 2);
   EXPECT_EQ(o.nodes[1].EndPos, static_cast<std::int32_t>(source.size()));
   EXPECT_EQ(SpanText(o, o.nodes.back().Node), "x");
+}
+
+// The walk for one node's span ends early and keeps no other span; the entry it gives is the one
+// the whole walk gives, for every node (the document included) of the text and DOM given.
+void ExpectOneNodeWalksAgree(std::u16string_view text, xml::Document& doc, const std::string& what) {
+  TXmlSyntaxSpans syntax;
+  TXmlNodeSpans all;
+  BuildSourceSpans(text, &doc, syntax, all);
+  std::vector<xml::Node*> nodes = AllNodes(doc.Root());
+  nodes.push_back(doc.Root());
+  for (const xml::Node* node : nodes) {
+    TXmlNodeSpans one{{doc.Root(), 5, 5}, {doc.Root(), 6, 6}, {doc.Root(), 7, 7}};
+    BuildNodeSpanOf(text, &doc, node, one);
+    ASSERT_FALSE(one.empty()) << what;
+    EXPECT_EQ(one[0].Node, doc.Root());
+    EXPECT_EQ(one[0].StartPos, 0);
+    EXPECT_EQ(one[0].EndPos, static_cast<std::int32_t>(text.size()));
+    EXPECT_LE(one.size(), 2u) << what;
+    std::int32_t wholeStart = 0, wholeEnd = 0, oneStart = 0, oneEnd = 0;
+    const bool whole = FindNodeSpan(all, node, wholeStart, wholeEnd);
+    EXPECT_EQ(FindNodeSpan(one, node, oneStart, oneEnd), whole) << what << "\nnode " << A(node->Name());
+    EXPECT_EQ(oneStart, wholeStart) << what << "\nnode " << A(node->Name());
+    EXPECT_EQ(oneEnd, wholeEnd) << what << "\nnode " << A(node->Name());
+  }
+}
+
+TEST(NodeSpanOf, AgreesWithTheWholeWalk) {
+  // Texts with their own DOM: nested names, entities whose markup the walk cannot see, elements
+  // closed by an end tag further down the stack.
+  const char* const own[] = {
+      "<a>x</a>",
+      "<x><x/><x>t</x></x>",
+      "<r a='1'><!--c--><?p d?><![CDATA[z]]>t<e/></r>",
+      "<!DOCTYPE r [<!ENTITY e 'x<b>y</b>z'>]><r><m>1&e;2<b>in</b>3</m><b>after</b><c>&e;</c><d/></r>",
+      "<?xml version='1.1'?><r><a>x\xc2\x85y</a><s>&#10;</s><t>ok</t></r>",
+  };
+  for (const char* source : own) {
+    Opened o = Open(source);
+    ExpectOneNodeWalksAgree(o.text, *o.doc, source);
+  }
+  // Texts that the DOM does not fit: left open, stray or misplaced end tags, missing constructs.
+  xml::ParseResult parsed = xml::ParseDocument("<a><b><c/>t</b><b/></a>");
+  const char* const other[] = {
+      "<a><b>", "<a></c><b/>", "<a><b><c/></a>t</b><b/>", "<a><!--gone--><b>t</b></a>",
+      "<b/><a><b><c/>t</b></a>", "<a><b><c>t</c></b><b/></a>", "<a><b><c/>t</b><b/></a>",
+  };
+  for (const char* text : other) ExpectOneNodeWalksAgree(U(text), *parsed.document, text);
+  // A DOM whose texts an edit emptied or set to blanks.
+  Opened edited = Open("<r><a>old</a><b>next</b><c>z</c></r>");
+  TextNode(edited, 0)->SetValue(u"");
+  TextNode(edited, 1)->SetValue(u"  ");
+  ExpectOneNodeWalksAgree(u"<r><a></a><b>  </b><c>z</c></r>", *edited.doc, "edited");
+  // Generated documents of every kind the edits meet.
+  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    const std::string source = DocumentGenerator(seed).Generate();
+    Opened o = Open(source);
+    ExpectOneNodeWalksAgree(o.text, *o.doc, source);
+  }
+}
+
+TEST(NodeSpanOf, WithoutNodeOrDocumentAndOnDeepTrees) {
+  Opened o = Open("<a><b>x</b></a>");
+  TXmlNodeSpans one;
+  BuildNodeSpanOf(o.text, o.doc.get(), nullptr, one);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].Node, o.doc->Root());
+  BuildNodeSpanOf(o.text, nullptr, Element(o, "b"), one);
+  EXPECT_TRUE(one.empty());
+  // An attribute is no node of the walk: only the document's entry.
+  Opened withAttribute = Open("<a k='v'/>");
+  BuildNodeSpanOf(withAttribute.text, withAttribute.doc.get(), Element(withAttribute, "a")->Attribute(u"k"), one);
+  EXPECT_EQ(one.size(), 1u);
+
+  constexpr int kDepth = 100000;
+  std::string source;
+  for (int i = 0; i < kDepth; ++i) source += "<d>";
+  source += "x";
+  for (int i = 0; i < kDepth; ++i) source += "</d>";
+  source += "<!--after-->";
+  Opened deep = Open("<r>" + source + "</r>");
+  BuildNodeSpanOf(deep.text, deep.doc.get(), Find(deep, NodeType::Comment), one);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(A(std::u16string_view(deep.text).substr(one[1].StartPos, one[1].EndPos - one[1].StartPos)),
+            "<!--after-->");
+  BuildNodeSpanOf(deep.text, deep.doc.get(), Element(deep, "d"), one);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[1].StartPos, 3);
+  EXPECT_EQ(one[1].EndPos, static_cast<std::int32_t>(3 + source.size() - 12));
 }
 
 TEST(SourceSpans, FindNodeSpanAndNodeAtSourcePos) {

@@ -11,10 +11,10 @@ TValueCommit CommitValueInStep(std::u16string& source, const TXmlNodeSpans& span
                                std::u16string_view value) {
   if (ref.Kind == TXmlCellKind::ckNone || ref.Node == nullptr) return TValueCommit::ReadOnly;
   if (GetCellNodeValue(ref) == value) return TValueCommit::Unchanged;
-  std::u16string newSource;
-  if (!ReplaceCellValueText(source, spans, ref, value, newSource)) return TValueCommit::TextRefused;
+  TTextEdit edit;
+  if (!PrepareCellValueEdit(source, spans, ref, value, edit)) return TValueCommit::TextRefused;
   if (!SetCellNodeValue(ref, value)) return TValueCommit::DomRefused;
-  source = std::move(newSource);
+  ApplyTextEdit(source, edit);
   return TValueCommit::Written;
 }
 

@@ -1,7 +1,8 @@
 // Edits that change the source text and the DOM in step: the text is rewritten first through the
 // lossless engine, and only when that succeeds the DOM changes at the same place. A refused edit
-// changes neither. `spans` must belong to `source` and its DOM; after a success they no longer fit
-// and the caller builds them anew.
+// changes neither. `spans` must belong to `source` and its DOM (for a value, those that
+// BuildCellValueSpans makes for its reference are enough); after a success they no longer fit and
+// the caller builds them anew.
 #pragma once
 
 #include <string>

@@ -56,8 +56,12 @@ bool CommitRefValue(TXmlViewer& viewer, const TXmlCellRef& ref, int modelRow, in
   if (ref.Kind == TXmlCellKind::ckNone || ref.Node == nullptr) return false;
   if (GetCellNodeValue(ref) == newValue) return true;  // nothing changes, FModified included
 
-  viewer.EnsureSourceSpans();  // the spans must belong to FSource
-  switch (CommitValueInStep(viewer.FSource, viewer.FNodeSpans, ref, newValue)) {
+  // The spans must belong to FSource. The edit reads one node's span, and all spans are discarded
+  // after it: unless they are there already, only that one is made.
+  TXmlNodeSpans cellSpans;
+  if (!viewer.FSpansValid) BuildCellValueSpans(viewer.FSource, viewer.FDoc.get(), ref, cellSpans);
+  const TXmlNodeSpans& spans = viewer.FSpansValid ? viewer.FNodeSpans : cellSpans;
+  switch (CommitValueInStep(viewer.FSource, spans, ref, newValue)) {
     case TValueCommit::Unchanged:
       return true;
     case TValueCommit::Written:
