@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/RatioReport.h"
 #include "viewer/core/DeletionSet.h"
 #include "viewer/core/EditRules.h"
 #include "xml/Reader.h"
@@ -51,4 +52,4 @@ BENCHMARK(BM_CollectColumnDeletionSet)->Arg(1000)->Arg(1'000'000)->Unit(benchmar
 }  // namespace
 }  // namespace quorin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return quorin::RunWithRatios(argc, argv); }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/support/GeneratedXml.h"
-#include "bench/support/ScalingRatio.h"
+#include "bench/support/RatioReport.h"
 #include "bench/support/WideRowsXml.h"
 #include "viewer/core/FilterMatch.h"
 #include "viewer/core/GridFitting.h"
@@ -143,4 +143,4 @@ BENCHMARK(BM_GridBuildWideRows)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchm
 }  // namespace
 }  // namespace quorin
 
-int main(int argc, char** argv) { return quorin::RunBenchmarksWithRatios(argc, argv); }
+int main(int argc, char** argv) { return quorin::RunWithRatios(argc, argv); }

@@ -204,5 +204,5 @@ bool WriteGpx(int argc, char** argv, int& status) {
 int main(int argc, char** argv) {
   int status = 0;
   if (quorin::WriteGpx(argc, argv, status)) return status;
-  return quorin::RunWithRatios(argc, argv, {});
+  return quorin::RunWithRatios(argc, argv);
 }

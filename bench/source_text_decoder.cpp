@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/support/NonAsciiRunXml.h"
-#include "bench/support/ScalingRatio.h"
+#include "bench/support/RatioReport.h"
 #include "viewer/core/SourceTextDecoder.h"
 
 namespace quorin {
@@ -46,4 +46,4 @@ BENCHMARK(BM_DecodeNonAsciiRun)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMil
 }  // namespace
 }  // namespace quorin
 
-int main(int argc, char** argv) { return quorin::RunBenchmarksWithRatios(argc, argv); }
+int main(int argc, char** argv) { return quorin::RunWithRatios(argc, argv); }

@@ -7,13 +7,13 @@
 // (--benchmark_filter=/1048576).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/RatioReport.h"
 #include "xml/Reader.h"
 #include "xml/Utf.h"
 #include "viewer/core/EditDocument.h"
@@ -192,50 +192,6 @@ void BM_CommitCellValueOverAllSpans(benchmark::State& state) {
   Throughput(state, in);
 }
 
-// Reports as the console does, then the time at each size against the size before it for every
-// benchmark run at more than one size.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.error_occurred == false)
-        times_.push_back({run.run_name.str(), run.GetAdjustedRealTime()});
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    // Names are family/size[/case]; a ratio compares two sizes of one family and case.
-    for (std::size_t i = 0; i < times_.size(); ++i) {
-      const Key a = Split(times_[i].first);
-      for (std::size_t j = i + 1; j < times_.size(); ++j) {
-        const Key b = Split(times_[j].first);
-        if (a.family != b.family || a.rest != b.rest || a.size < 10'000'000 || b.size != 2 * a.size) continue;
-        std::printf("%s%s: %.2fx the time for 2x the input\n", a.family.c_str(), a.rest.c_str(),
-                    times_[j].second / times_[i].second);
-      }
-    }
-  }
-
- private:
-  struct Key {
-    std::string family;
-    long long size = 0;
-    std::string rest;
-  };
-  static Key Split(const std::string& name) {
-    Key key;
-    const std::size_t slash = name.find('/');
-    key.family = name.substr(0, slash);
-    if (slash == std::string::npos) return key;
-    const std::size_t next = name.find('/', slash + 1);
-    key.size = std::atoll(name.substr(slash + 1, next - slash - 1).c_str());
-    if (next != std::string::npos) key.rest = name.substr(next);
-    return key;
-  }
-  std::vector<std::pair<std::string, double>> times_;
-};
-
 BENCHMARK(BM_CellValueSpans)->ArgsProduct({{1 << 20, 50'000'000, 100'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitCellValue)->ArgsProduct({{1 << 20, 50'000'000, 100'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitCellValueOverAllSpans)
@@ -250,11 +206,4 @@ BENCHMARK(BM_DeleteNodesTextColumn)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchm
 }  // namespace
 }  // namespace quorin
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  quorin::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorin::RunWithRatios(argc, argv); }

@@ -1,6 +1,9 @@
-// Console output of a benchmark program followed by the ratios that answer its question: for each
-// benchmark, the time at each size against the time at the previous size (how the cost grows), and
-// for each pair of benchmarks named, the first's time against the second's at the same size.
+// The main of every benchmark program: the usual console report, then the ratios that answer the
+// program's question. Benchmarks are named family/size[/case]. For each family and case run at
+// several sizes: the time at each size against the time at the size before, next to the ratio of
+// the sizes (for 2x the input a linear step shows about 2, a quadratic one about 4). For each pair
+// of families named: the first's time against the second's at the same size and case. With
+// repetitions, the medians are compared.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,25 +14,33 @@
 
 namespace quorin {
 
+// (numerator, denominator) family names, such as {"BM_Quorin", "BM_Pugixml"}.
+using RatioPairs = std::vector<std::pair<std::string, std::string>>;
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // `pairs`: (numerator, denominator) benchmark names, such as {"BM_Quorin", "BM_Pugixml"}.
-  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+  explicit RatioReporter(RatioPairs pairs = {});
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
  private:
   struct Timing {
-    std::string name;  // the benchmark's name without its argument
-    std::string arg;
-    double seconds;    // real time of one iteration; the median when there are repetitions
+    std::string family;
+    std::string caseName;  // the arguments after the size, "" or "/0"
+    double size;
+    double seconds;        // real time of one iteration
   };
-  std::vector<std::pair<std::string, std::string>> pairs_;
-  std::vector<Timing> timings_;
+  void Note(const Run& run);
+  std::vector<std::string> SizeRatioLines() const;
+  std::vector<std::string> PairRatioLines() const;
+
+  RatioPairs pairs_;
+  std::vector<Timing> timings_;  // in the order the benchmarks ran
 };
 
-// Runs the benchmarks selected on the command line with a RatioReporter; the body of main.
-int RunWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs);
+// Runs the benchmarks selected on the command line (the flags of BENCHMARK_MAIN) with a
+// RatioReporter.
+int RunWithRatios(int argc, char** argv, RatioPairs pairs = {});
 
 }  // namespace quorin
