@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/virtual-display.sh
 points=${1:-700000}
 runs=${2:-5}
 
@@ -22,20 +23,9 @@ mkdir -p "$(dirname "$track")"
 [ -f "$track" ] || build/native/bench/bench_load_xml --write-gpx "$track" "$points"
 echo "track: $track ($(stat -c %s "$track") bytes, $points points)"
 
-export WINEPREFIX=$root/build/run-wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+use_wine_prefix "$root/build/run-wineprefix" 64
 wine=/usr/lib/wine/wine64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  $wine wineboot -i >/dev/null 2>&1 </dev/null || true
-  /usr/lib/wine/wineserver -w || true
-fi
-display=95
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+start_virtual_display 1280x800
 
 # An INI of its own, so settings written by other runs do not change what is opened.
 ini=$root/build/bench/open_gpx.ini
@@ -46,14 +36,15 @@ host=(build/win64/host/quorin-host.exe "$(winpath build/win64/plugin/quorin.wlx6
 baseline=()
 [ -z "${BASELINE_PLUGIN:-}" ] || baseline=(build/win64/host/quorin-host.exe "$(winpath "$BASELINE_PLUGIN")" "${options[@]}")
 # One open first, so Wine's own start-up (its server, the DLLs it loads once) is not in the figures.
-$wine "${host[@]}" >/dev/null 2>&1 </dev/null || true
+run_to_file /dev/null $wine "${host[@]}" || true
 
 # Prints the milliseconds the host reports for one open.
+host_out=$root/build/bench/open_gpx-host.txt
 time_open() {
-  local out ms
-  out=$($wine "$@" 2>/dev/null </dev/null || true)
-  ms=$(sed -n 's/^open took \([0-9]*\) ms.*/\1/p' <<<"$out")
-  [ -n "$ms" ] || { echo "the host did not report the open: $out" >&2; return 1; }
+  local ms
+  run_to_file "$host_out" $wine "$@" || true
+  ms=$(sed -n 's/^open took \([0-9]*\) ms.*/\1/p' "$host_out")
+  [ -n "$ms" ] || { echo "the host did not report the open: $(cat "$host_out")" >&2; return 1; }
   echo "$ms"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

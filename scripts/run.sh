@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/virtual-display.sh
 [ $# -ge 1 ] || { echo "usage: scripts/run.sh FILE [--x86] [--screenshot PATH] [host options]"; exit 1; }
 file=$(realpath "$1"); shift
 shot=$root/build/screenshot.png
@@ -38,21 +39,14 @@ cmake --preset $preset "${configure_args[@]}" >/dev/null
 cmake --build --preset $preset --target quorin quorin-host -j "$(nproc)" >/dev/null
 
 # One prefix for both: a 64-bit prefix that, once 32-bit Wine is there, runs 32-bit programs too.
-export WINEPREFIX=$root/build/run-wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-scripts/wine-prefix.sh $bits
+use_wine_prefix "$root/build/run-wineprefix" $bits
 host=("build/$preset/host/quorin-host.exe" "Z:${root//\//\\}\\build\\$preset\\plugin\\$dll" "Z:${file//\//\\}")
 
 if [ -n "${DISPLAY:-}" ]; then
   exec $wine "${host[@]}" "${host_args[@]}"
 fi
 
-display=95
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+start_virtual_display 1280x800
 
 log=$root/build/run-host.log
 $wine "${host[@]}" --size 1280x800 "${host_args[@]}" >"$log" 2>&1 </dev/null &
@@ -65,7 +59,7 @@ for _ in $(seq 600); do
 done
 sleep 2
 mkdir -p "$(dirname "$shot")"
-import -display ":$display" -window root "$shot"
+import -display "$DISPLAY" -window root "$shot"
 kill $host_pid 2>/dev/null || true
 cat "$log"
 echo "screenshot: $shot"
