@@ -9,7 +9,6 @@
 //   bench_win_cell_edit.exe [MB...] > result.txt
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,8 @@
 #include <vector>
 
 #include "bench/support/GeneratedXml.h"
+#include "bench/support/Median.h"
+#include "bench/win/PumpMessages.h"
 #include "plugin/ViewerLink.h"
 #include "viewer/win/ViewerCreation.h"
 #include "viewer/win/Viewer.h"
@@ -32,18 +33,6 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(wnd, msg, wParam, lParam);
@@ -114,7 +103,7 @@ double Commit(TXmlViewer& viewer, int row, int col, const std::u16string& value,
   const double ms = MsSince(start);
   start = Clock::now();
   RedrawWindow(viewer.FMainWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  PumpMessages();
   repaint.push_back(MsSince(start));
   return ms;
 }
@@ -130,7 +119,7 @@ bool Measure(std::size_t bytes, int runs, Figures& f) {
   HWND parent = MakeParent();
   auto start = Clock::now();
   HWND wnd = CreateViewerWindow(parent, std::u16string(path.begin(), path.end()), 0);
-  Pump();
+  PumpMessages();
   f.open = MsSince(start);
   TXmlViewer* viewer = wnd != nullptr ? ViewerFromWindow(wnd) : nullptr;
   const int middle = viewer != nullptr ? static_cast<int>(viewer->FVisibleRows.size() / 2) : 0;
@@ -187,7 +176,7 @@ bool Measure(std::size_t bytes, int runs, Figures& f) {
   std::fflush(stdout);
   DestroyWindow(wnd);
   DestroyWindow(parent);
-  Pump();
+  PumpMessages();
   DeleteFileW(path.c_str());
   return true;
 }

@@ -16,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Median.h"
 #include "bench/support/WideRowsXml.h"
+#include "bench/win/PumpMessages.h"
 
 namespace {
+
+using quorin::Median;
+using quorin::PumpMessages;
 
 using ListLoadWProc = HWND(__stdcall*)(HWND, wchar_t*, int);
 using ListCloseWindowProc = void(__stdcall*)(HWND);
@@ -66,18 +71,6 @@ void Print(const char* format, ...) {
             &written, nullptr);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 struct Plugin {
   HMODULE module = nullptr;
