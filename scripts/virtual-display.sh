@@ -54,6 +54,7 @@ start_virtual_display() {  # start_virtual_display WIDTHxHEIGHT
       return 0
     fi
     kill "$virtual_display_pid" >/dev/null 2>&1 || true
+    wait "$virtual_display_pid" 2>/dev/null || true
     virtual_display_pid=
     display=$((display + 1))
   done
