@@ -203,7 +203,7 @@ double MeasureFillOrExpand(long points, bool expand) {
 
 // --- bare -----------------------------------------------------------------------------------------
 
-enum class BareFill { Plain, RedrawOff, Callbacks, ExpandOnly };
+enum class BareFill { Plain, RedrawOff, Callbacks, InsertOnly, ExpandOnly, ExpandFirst };
 
 double MeasureBare(long items, BareFill fill) {
   test::ParentWindow parent(400, 600);
@@ -220,7 +220,7 @@ double MeasureBare(long items, BareFill fill) {
       reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
   UpdateWindow(tree);
 
-  const bool redrawOff = fill == BareFill::RedrawOff || fill == BareFill::Callbacks;
+  const bool redrawOff = fill == BareFill::RedrawOff || fill == BareFill::Callbacks || fill == BareFill::ExpandFirst;
   double begin = NowMs();
   if (redrawOff) SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   insert.hParent = top;
@@ -234,6 +234,14 @@ double MeasureBare(long items, BareFill fill) {
   for (long i = 0; i < items; ++i) {
     insert.item.lParam = i;
     SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
+    if (i == 0 && fill == BareFill::ExpandFirst) {
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
+    }
+  }
+  if (fill == BareFill::InsertOnly) {
+    const double elapsed = NowMs() - begin;
+    DestroyWindow(tree);
+    return elapsed;
   }
   if (fill == BareFill::ExpandOnly) begin = NowMs();
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
@@ -285,6 +293,9 @@ int wmain(int argc, wchar_t** argv) {
     Report("bare tree: plain", sized(50000), runs, [](long n) { return MeasureBare(n, BareFill::Plain); });
     Report("bare tree: redraw off", sized(50000), runs, [](long n) { return MeasureBare(n, BareFill::RedrawOff); });
     Report("bare tree: callbacks", sized(50000), runs, [](long n) { return MeasureBare(n, BareFill::Callbacks); });
+    Report("bare tree: expanded first", sized(50000), runs,
+           [](long n) { return MeasureBare(n, BareFill::ExpandFirst); });
+    Report("bare tree: its fill", sized(50000), runs, [](long n) { return MeasureBare(n, BareFill::InsertOnly); });
     Report("bare tree: its expansion", sized(50000), runs,
            [](long n) { return MeasureBare(n, BareFill::ExpandOnly); });
   }
