@@ -239,14 +239,14 @@ void PrintRatio(const char* what, double before, double after) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    Print("usage: bench_wide_rows_open PLUGIN [--runs R] [N ...]\n");
+  const wchar_t* pluginPath = _wgetenv(L"QUORIN_DLL");
+  if (pluginPath == nullptr || *pluginPath == 0) {
+    Print("usage: QUORIN_DLL=PLUGIN bench_wide_rows_open [--runs R] [N ...]\n");
     return 1;
   }
-  const std::wstring pluginPath = argv[1];
   int runs = 3;
   std::vector<int> sizes;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     if (std::wstring(argv[i]) == L"--runs" && i + 1 < argc) {
       runs = std::max(1, _wtoi(argv[++i]));
     } else {

@@ -3,7 +3,8 @@
 # own, with a Wine prefix inside the build folder, and prints what it printed once it ends.
 #   bench/win/wine-run.sh BUILD_DIR PROGRAM [arguments...]
 #   e.g. bench/win/wine-run.sh build/win64 bench_wide_rows_open --runs 3 2000 4000 8000
-# The plugin path is passed first for the programs that load it (bench_wide_rows_open).
+#        bench/win/wine-run.sh build/win64 bench_win_text_pane_timing locate --runs=3
+# The build's plugin is named in QUORIN_DLL for the programs that load it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1"); program=$2; shift 2
@@ -16,6 +17,7 @@ plugin=$build/plugin/quorin.wlx64
 out=$(mktemp)
 on_exit 'rm -f "$out"'
 status=0
-run_to_file "$out" /usr/lib/wine/wine64 "$build/bench/win/$program.exe" "Z:${plugin//\//\\}" "$@" || status=$?
+export QUORIN_DLL="Z:${plugin//\//\\}"
+run_to_file "$out" /usr/lib/wine/wine64 "$build/bench/win/$program.exe" "$@" || status=$?
 cat "$out"
 exit $status

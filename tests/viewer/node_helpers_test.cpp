@@ -106,6 +106,63 @@ TEST(NodeXPath, DetachedNodesGiveOnlyTheirOwnSteps) {
   EXPECT_EQ(U8(BuildNodeXPath(comment)), "/#comment");
 }
 
+// Every node of the document, attributes included, in document order.
+std::vector<const Node*> AllNodes(const xml::Document& doc) {
+  std::vector<const Node*> nodes;
+  std::vector<const Node*> pending = {doc.Root()};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    nodes.push_back(node);
+    for (std::size_t i = 0; i < node->AttributeCount(); ++i) nodes.push_back(node->AttributeAt(i));
+    std::vector<const Node*> children;
+    for (const Node* child = node->FirstChild(); child != nullptr; child = child->NextSibling()) {
+      children.push_back(child);
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return nodes;
+}
+
+TEST(NodeXPath, TheMatcherAgreesWithTheBuiltPaths) {
+  const char* const documents[] = {
+      "<r><i>v</i><i>w</i><i/><j/><i>x<i>y</i></i></r>",
+      "<?xml version='1.0'?><!DOCTYPE r><?p a?><r><?p b?><?q c?><?p d?>t<!--1--><b/>u<!--2--></r><!--3-->",
+      "<a:r xmlns:a='u' a:k='1' k='2'><a:i/><i/><a:i><![CDATA[c]]><![CDATA[d]]>e</a:i></a:r>",
+      "<d><d><d><d>deep</d></d><d/></d><d><d><d>deep</d></d></d></d>",
+      "<r><i1/><i/><i11/><i/><i1/></r>",  // names that are prefixes of one another
+  };
+  const std::u16string otherPaths[] = {
+      u"", u"/", u"/r", u"/r/i", u"/r/i[1]x", u"x/r/i[1]", u"text()", u"/r/i[01]", u"/r/i[0]", u"/r/i[]",
+      u"/r/i1]", u"/r/i[4]", u"/r/i[99999999999999999999]", u"/r/i[18446744073709551617]", u"/r/@k"};
+  for (const char* text : documents) {
+    SCOPED_TRACE(text);
+    auto doc = Parse(text);
+    const std::vector<const Node*> nodes = AllNodes(*doc);
+    std::vector<std::u16string> paths;
+    for (const Node* node : nodes) paths.push_back(BuildNodeXPath(node));
+    paths.insert(paths.end(), std::begin(otherPaths), std::end(otherPaths));
+    for (const std::u16string& path : paths) {
+      XPathMatcher matcher(path);  // one matcher for all nodes, as a lookup over the spans uses it
+      for (const Node* node : nodes) {
+        EXPECT_EQ(matcher.Matches(node), BuildNodeXPath(node) == path) << U8(path) << " / " << U8(BuildNodeXPath(node));
+      }
+      EXPECT_EQ(matcher.Matches(nullptr), path.empty());
+    }
+  }
+}
+
+TEST(NodeXPath, TheMatcherTakesDetachedNodesAsTheirOwnSteps) {
+  auto doc = Parse("<r><loose/></r>");
+  Node* loose = doc->CreateElement(u"loose");
+  Node* inner = doc->CreateElement(u"inner");
+  loose->AppendChild(inner);
+  EXPECT_TRUE(XPathMatcher(u"/loose/inner").Matches(inner));
+  EXPECT_TRUE(XPathMatcher(u"/loose").Matches(loose));
+  EXPECT_FALSE(XPathMatcher(u"/r/loose").Matches(loose));
+  EXPECT_TRUE(XPathMatcher(u"/r/loose").Matches(Child(doc->DocumentElement(), 0)));
+}
+
 TEST(NodeOuterXml, SerialisesTheNodeOrTheWholeDocument) {
   auto doc = Parse("<!DOCTYPE r><r><item k=\"v\"><x>1 &amp; 2</x></item><!--c--></r>");
   EXPECT_EQ(GetNodeOuterXml(nullptr), u"");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/core/NodeHelpers.h"
 #include "xml/Reader.h"
 #include "xml/Utf.h"
 #include "xmlsource/XmlSource.h"
@@ -86,6 +87,59 @@ TEST(NodeSourceRange, NothingWhenNeitherIdentityNorPathMatches) {
   Node* q = o.doc->DocumentElement()->AttributeAt(0);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(o.Range(q), "<none>");
+}
+
+// The lookup in its plain form: the node's own span, else the first span whose node has the same
+// type and the same path, the path built whole for every span.
+const TXmlNodeSpan* PlainLookup(const TXmlNodeSpans& spans, const Node* node) {
+  for (const TXmlNodeSpan& span : spans) {
+    if (span.Node == node) return &span;
+  }
+  const std::u16string path = BuildNodeXPath(node);
+  for (const TXmlNodeSpan& span : spans) {
+    if (span.Node != nullptr && span.Node->Type() == node->Type() && BuildNodeXPath(span.Node) == path) return &span;
+  }
+  return nullptr;
+}
+
+std::vector<Node*> AllNodes(Node* root) {
+  std::vector<Node*> nodes;
+  std::vector<Node*> pending = {root};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    nodes.push_back(node);
+    for (std::size_t i = 0; i < node->AttributeCount(); ++i) nodes.push_back(node->AttributeAt(i));
+    for (Node* child = node->LastChild(); child != nullptr; child = child->PreviousSibling()) pending.push_back(child);
+  }
+  return nodes;
+}
+
+TEST(NodeSourceRange, ThePathRoadGivesThePlainAnswer) {
+  // Every node of a second parse of the same text has no span of its own among the first parse's
+  // spans, so each goes the path road; the entity documents also have such nodes in one parse.
+  const char* const documents[] = {
+      "<!DOCTYPE r [<!ENTITY e 'zz'>]><r><i>v</i><i>v</i><i>v</i><i>&e;</i></r>",
+      "<!DOCTYPE r [<!ENTITY e '<k>z</k><k/>'>]><r><k/>&e;<k>q</k>t&e;u</r>",
+      "<?xml version='1.0'?><?p a?><r a='1' b='2'><?p b?><!--x--><![CDATA[c]]>t<!--y--><s><s><s/></s></s></r>",
+      "<a><b><c/><c/></b><b><c/><c>w</c></b><b/></a>",
+  };
+  for (const char* text : documents) {
+    SCOPED_TRACE(text);
+    const Opened first(text);
+    const Opened second(text);
+    for (const Opened* queried : {&first, &second}) {
+      for (Node* node : AllNodes(queried->doc->Root())) {
+        const TXmlNodeSpan* expected = PlainLookup(first.nodes, node);
+        std::int32_t start = -1;
+        std::int32_t end = -1;
+        const bool found = FindNodeRangeInSpans(first.nodes, node, start, end);
+        EXPECT_EQ(found, expected != nullptr) << xml::Utf16ToUtf8(BuildNodeXPath(node));
+        EXPECT_EQ(start, expected != nullptr ? expected->StartPos : 0);
+        EXPECT_EQ(end, expected != nullptr ? expected->EndPos : 0);
+      }
+    }
+  }
 }
 
 TEST(LocateTextSearch, TheLastCreatedNodeHoldingTheTextWins) {

@@ -213,6 +213,29 @@ TEST(TextPane, SyntaxColoursFollowTheSettings) {
   }
 }
 
+TEST(TextPane, AnEditedSettingsFileShowsAtTheNextColouring) {
+  TextViewer viewer(kDoc, "xml-tag-color=2\r\nxml-string-color=3\r\n");
+  TXmlViewer& v = *viewer;
+  ShowNode(v, v.FDoc->Root());
+  const HWND text = viewer.Text();
+  EXPECT_EQ(LookAt(text, PosOf(text, u"<a") + 1).color, 2u);
+  EXPECT_FALSE(LookAt(text, PosOf(text, u"<a") + 1).bold);
+  EXPECT_EQ(LookAt(text, PosOf(text, u"'2'")).color, 3u);
+
+  // Every run of a kind takes the colour read for this colouring, the first tag as the last.
+  test::WriteFileBytes(test::ProgramIniPath(),
+                       "[quorin]\r\ntab-no=1\r\nxml-tag-color=7\r\nxml-string-color=8\r\nfont-use-bold=1\r\n");
+  v.ColorizeVisibleText();
+  for (const char16_t* tag : {u"<?xml", u"<a", u"<b", u"</r>"}) {
+    const CharLook look = LookAt(text, PosOf(text, tag) + 1);
+    EXPECT_EQ(look.color, 7u) << Narrow(tag);
+    EXPECT_TRUE(look.bold) << Narrow(tag);
+  }
+  EXPECT_EQ(LookAt(text, PosOf(text, u"\"1\"")).color, 8u);
+  EXPECT_EQ(LookAt(text, PosOf(text, u"'2'")).color, 8u);
+  EXPECT_FALSE(LookAt(text, PosOf(text, u"'2'")).bold);
+}
+
 // Many lines, more than the control's first text limit of 32767 characters.
 std::string LongDocument(int lines) {
   std::string xml = "<r>\n";
@@ -376,6 +399,26 @@ TEST(TextPane, LocateWithoutAMapSearchesTheSerialisedTreeNodes) {
   ASSERT_NE(v.GetSelectedNode(), viewer.Root());
   EXPECT_EQ(v.GetSelectedNode()->TextContent(), u"pear tree");
   EXPECT_EQ(RichText(text), u"pear tree");
+
+  // A node deeper in the tree: the table, the text and the status bar end as they are for that
+  // node selected on its own.
+  ShowNode(v, viewer.Root());
+  const int pie = PosOf(text, u"pear tree");
+  SendMessageW(text, EM_SETSEL, static_cast<WPARAM>(pie), static_cast<LPARAM>(pie + 9));
+  v.LocateInTree();
+  xml::Node* found = v.GetSelectedNode();
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Type(), xml::NodeType::Text);  // the text of <b>, created when <b> was revealed
+  const std::u16string locatedText = RichText(text);
+  const std::vector<std::u16string> locatedCells = edittest::ColumnTexts(v, 0);
+  std::vector<std::u16string> locatedStatus;
+  for (int part = 0; part < 6; ++part) locatedStatus.push_back(edittest::StatusText(v, part));
+  ShowNode(v, viewer.Root());
+  ShowNode(v, found);
+  EXPECT_EQ(RichText(text), locatedText);
+  EXPECT_EQ(edittest::ColumnTexts(v, 0), locatedCells);
+  for (int part = 0; part < 6; ++part) EXPECT_EQ(edittest::StatusText(v, part), locatedStatus[part]) << part;
+  EXPECT_FALSE(v.FIgnoreTreeSelChange);
 
   // Ctrl+L is the same command.
   v.ShowSourceText(nullptr);

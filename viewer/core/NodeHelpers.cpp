@@ -1,6 +1,8 @@
 #include "viewer/core/NodeHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "xml/Utf.h"
@@ -47,6 +49,11 @@ std::u16string NamedStep(const Node& node) {
   return step;
 }
 
+// Whether the first `end` characters of `text` end with `suffix`.
+bool EndsWithAt(std::u16string_view text, std::size_t end, std::u16string_view suffix) {
+  return suffix.size() <= end && text.substr(end - suffix.size(), suffix.size()) == suffix;
+}
+
 }  // namespace
 
 std::u16string GetNodeDisplayName(const Node* node) {
@@ -90,6 +97,67 @@ std::u16string BuildNodeXPath(const Node* node) {
   std::u16string path;
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) path += *step;
   return path;
+}
+
+std::size_t XPathMatcher::SiblingKeyHash::operator()(const SiblingKey& key) const {
+  return std::hash<std::u16string_view>()(key.name) * 31 + static_cast<std::size_t>(key.type);
+}
+
+bool XPathMatcher::Matches(const Node* node) {
+  // The same walk as BuildNodeXPath; each step must end the part of the path not yet matched.
+  std::size_t unmatched = path_.size();
+  while (node != nullptr && node->Type() != NodeType::Document) {
+    if (node->Type() == NodeType::Attribute) {
+      const std::u16string_view name = node->Name();
+      if (!EndsWithAt(path_, unmatched, name) || !EndsWithAt(path_, unmatched - name.size(), u"/@")) return false;
+      unmatched -= name.size() + 2;
+      node = node->OwnerElement();
+    } else if (node->Type() == NodeType::Text) {
+      constexpr std::u16string_view kTextStep = u"/text()";
+      if (!EndsWithAt(path_, unmatched, kTextStep)) return false;
+      unmatched -= kTextStep.size();
+      node = node->Parent();
+    } else {
+      if (!MatchNamedStep(*node, unmatched)) return false;
+      node = node->Parent();
+    }
+  }
+  return unmatched == 0;
+}
+
+bool XPathMatcher::MatchNamedStep(const Node& node, std::size_t& unmatched) {
+  std::size_t end = unmatched;
+  if (node.Parent() != nullptr) {
+    const std::vector<const Node*>& same = SameNamedSiblings(node);
+    if (same.size() >= 2) {
+      // "[index]": the digits are those of the node's position among `same`, without a leading zero.
+      if (end == 0 || path_[end - 1] != u']') return false;
+      const std::size_t digitsEnd = end - 1;
+      std::size_t digitsStart = digitsEnd;
+      while (digitsStart > 0 && path_[digitsStart - 1] >= u'0' && path_[digitsStart - 1] <= u'9') --digitsStart;
+      if (digitsStart == digitsEnd || digitsEnd - digitsStart > 18 || path_[digitsStart] == u'0') return false;
+      if (digitsStart == 0 || path_[digitsStart - 1] != u'[') return false;
+      std::uint64_t index = 0;
+      for (std::size_t i = digitsStart; i < digitsEnd; ++i) index = index * 10 + static_cast<unsigned>(path_[i] - u'0');
+      if (index > same.size() || same[index - 1] != &node) return false;
+      end = digitsStart - 1;
+    }
+  }
+  const std::u16string_view name = node.Name();
+  if (!EndsWithAt(path_, end, name) || !EndsWithAt(path_, end - name.size(), u"/")) return false;
+  unmatched = end - name.size() - 1;
+  return true;
+}
+
+const std::vector<const Node*>& XPathMatcher::SameNamedSiblings(const Node& node) {
+  const Node* parent = node.Parent();
+  SiblingGroups& groups = groups_[parent];
+  if (groups.empty()) {
+    for (const Node* child = parent->FirstChild(); child != nullptr; child = child->NextSibling()) {
+      groups[SiblingKey{child->Type(), child->Name()}].push_back(child);
+    }
+  }
+  return groups[SiblingKey{node.Type(), node.Name()}];
 }
 
 std::u16string GetNodeOuterXml(const Node* node) {

@@ -3,9 +3,11 @@
 // allowed everywhere. Nothing here recurses on the document's depth.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/Dom.h"
@@ -20,6 +22,38 @@ std::u16string GetNodeTextValue(const xml::Node* node);
 
 // An absolute path such as /catalog/item[2]/@id; empty for the document and for null.
 std::u16string BuildNodeXPath(const xml::Node* node);
+
+// Tells for node after node whether its XPath is a given one, with the answer BuildNodeXPath would
+// give, but without building each path whole: a node's steps are matched against the path from its
+// end, so most nodes fail at their first step, and a step's index is checked against the list of
+// the parent's children of that type and name, made once per parent. Asking for every child of a
+// parent in turn is thus linear, where building each child's path counts all of its siblings
+// again. The nodes must not change while the matcher lives.
+class XPathMatcher {
+ public:
+  explicit XPathMatcher(std::u16string path) : path_(std::move(path)) {}
+  bool Matches(const xml::Node* node);
+
+ private:
+  struct SiblingKey {
+    xml::NodeType type;
+    std::u16string_view name;
+    bool operator==(const SiblingKey&) const = default;
+  };
+  struct SiblingKeyHash {
+    std::size_t operator()(const SiblingKey& key) const;
+  };
+  using SiblingGroups = std::unordered_map<SiblingKey, std::vector<const xml::Node*>, SiblingKeyHash>;
+
+  // Matches the step of a node that is neither an attribute nor text at the end of the first
+  // `unmatched` characters of the path, and takes it off them.
+  bool MatchNamedStep(const xml::Node& node, std::size_t& unmatched);
+  // The children of the node's parent with its type and name, in document order.
+  const std::vector<const xml::Node*>& SameNamedSiblings(const xml::Node& node);
+
+  std::u16string path_;
+  std::unordered_map<const xml::Node*, SiblingGroups> groups_;  // by parent
+};
 
 // The node (the whole document for a document node) serialised by the XML writer.
 std::u16string GetNodeOuterXml(const xml::Node* node);

@@ -14,12 +14,12 @@ bool FindNodeRangeInSpans(const TXmlNodeSpans& spans, const xml::Node* node, std
   if (node == nullptr) return false;
   if (FindNodeSpan(spans, node, startPos, endPos)) return true;
 
-  const std::u16string path = BuildNodeXPath(node);
+  XPathMatcher samePath(BuildNodeXPath(node));
   for (const TXmlNodeSpan& span : spans) {
     // The type and the name are cheap to compare; the path only for the nodes that pass them.
     if (span.Node == nullptr || span.Node->Type() != node->Type()) continue;
     if (span.Node->Name() != node->Name()) continue;
-    if (BuildNodeXPath(span.Node) != path) continue;
+    if (!samePath.Matches(span.Node)) continue;
     startPos = span.StartPos;
     endPos = span.EndPos;
     return true;

@@ -4,6 +4,8 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,33 @@ const settings::ColorSetting& ColorOfKind(TXmlSyntaxKind kind) {
   }
   return settings::kXmlTextColor;
 }
+
+// The formats of one colouring: each colour key, and "font-use-bold", is read from the settings at
+// most once, when the first run that needs it comes, so that a colouring reads the settings as they
+// stand when it starts without reading them again for every run.
+class RunFormats {
+ public:
+  explicit RunFormats(bool dark) : dark_(dark) {}
+
+  COLORREF ColorOf(TXmlSyntaxKind kind) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= colors_.size()) return ReadColorSetting(ColorOfKind(kind), dark_);
+    std::optional<COLORREF>& color = colors_[index];
+    if (!color) color = ReadColorSetting(ColorOfKind(kind), dark_);
+    return *color;
+  }
+
+  bool BoldOf(TXmlSyntaxKind kind) {
+    if (kind != TXmlSyntaxKind::skTag) return false;
+    if (!boldTags_) boldTags_ = ReadSetting(settings::kFontUseBold) != 0;
+    return *boldTags_;
+  }
+
+ private:
+  bool dark_;
+  std::array<std::optional<COLORREF>, 5> colors_;  // by syntax kind
+  std::optional<bool> boldTags_;
+};
 
 // The rich edit does not redraw while this lives; afterwards it redraws whole, background included.
 class RedrawSuspended {
@@ -92,6 +121,32 @@ std::u16string SelectedText(HWND wnd, LONG start, LONG end) {
       SendMessageW(wnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request), reinterpret_cast<LPARAM>(buffer.data()));
   const std::size_t length = std::min(static_cast<std::size_t>(copied > 0 ? copied : 0), buffer.size() - 1);
   return FromWide(buffer.data(), length);
+}
+
+HTREEITEM TreeItem(HWND treeWnd, WPARAM relation) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(treeWnd, TVM_GETNEXTITEM, relation, 0));
+}
+
+// Reveals the node and then builds the table and the text once, for the item selected at the end,
+// as the tree's selection notification would: with the notifications left on, every ancestor
+// selected on the way would build its whole table and refresh the Text tab.
+void RevealWithOneBuild(TXmlViewer& viewer, xml::Node* node) {
+  const HTREEITEM before = TreeItem(viewer.FTreeWnd, TVGN_CARET);
+  viewer.FIgnoreTreeSelChange = true;
+  try {
+    viewer.RevealNode(node);
+  } catch (...) {
+    viewer.FIgnoreTreeSelChange = false;
+    throw;
+  }
+  viewer.FIgnoreTreeSelChange = false;
+  // The reveal selects the document's item first and each item below it in turn, so it leaves the
+  // selection untouched only when it selects the document's item, already selected, and no other.
+  const HTREEITEM documentItem = TreeItem(viewer.FTreeWnd, TVGN_ROOT);
+  const HTREEITEM after = TreeItem(viewer.FTreeWnd, TVGN_CARET);
+  if (before == documentItem && after == documentItem) return;
+  viewer.EndCellEdit(true);  // an open cell edit is committed before the new table
+  viewer.RebuildTableForSelection();
 }
 
 }  // namespace
@@ -172,12 +227,11 @@ void TXmlViewer::ColorizeVisibleText() {
     // The range in view starts over in the default format; formats outside it stay as they are.
     SelectRange(FTextWnd, dispStart, dispEnd);
     ApplyCharFormat(FTextWnd, SCF_SELECTION, ReadColorSetting(settings::kXmlTextColor, FDarkActive), false);
+    // Read at every colouring, so an edited settings file shows at the next one.
+    RunFormats formats(FDarkActive);
     for (const TColorRun& run : runs) {
-      // Read at every colouring, so an edited settings file shows at the next one.
-      const COLORREF color = ReadColorSetting(ColorOfKind(run.Kind), FDarkActive);
-      const bool bold = run.Kind == TXmlSyntaxKind::skTag && ReadSetting(settings::kFontUseBold) != 0;
       SelectRange(FTextWnd, run.DispStart, run.DispEnd);
-      ApplyCharFormat(FTextWnd, SCF_SELECTION, color, bold);
+      ApplyCharFormat(FTextWnd, SCF_SELECTION, formats.ColorOf(run.Kind), formats.BoldOf(run.Kind));
     }
     SelectRange(FTextWnd, selection.cpMin, selection.cpMax);
     SendMessageW(FTextWnd, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
@@ -215,13 +269,12 @@ void TXmlViewer::LocateInTree() {
     }
   }
 
-  // Without a map: the text is searched in the serialised tree nodes, the last created first. The
-  // tree's own selection notification then rebuilds the table and the text.
+  // Without a map: the text is searched in the serialised tree nodes, the last created first.
   if (selection.cpMax > selection.cpMin) {
     const std::u16string selected = SelectedText(FTextWnd, selection.cpMin, selection.cpMax);
     const int index = FindLastNodeContaining(FTreeNodes, FTreeNodeCount, selected);
     if (index >= 0) {
-      RevealNode(FTreeNodes[static_cast<std::size_t>(index)]);
+      RevealWithOneBuild(*this, FTreeNodes[static_cast<std::size_t>(index)]);
       return;
     }
   }
