@@ -48,6 +48,7 @@ LPARAM GetTreeItemParam(HWND treeWnd, HTREEITEM item) {
 HTREEITEM TXmlViewer::AddTreeNode(HTREEITEM parentItem, xml::Node* node) {
   if (FTreeNodeCount >= static_cast<int>(FTreeNodes.size())) {
     FTreeNodes.resize(std::max<std::size_t>(FTreeNodes.size() * 2, 64));
+    FTreeItems.resize(FTreeNodes.size());
   }
   const int index = FTreeNodeCount;
   FTreeNodes[index] = node;
@@ -62,8 +63,10 @@ HTREEITEM TXmlViewer::AddTreeNode(HTREEITEM parentItem, xml::Node* node) {
   insert.item.pszText = const_cast<wchar_t*>(AsWide(caption));
   insert.item.lParam = index;
   insert.item.cChildren = FirstSignificantChild(node) != nullptr ? 1 : 0;
-  return reinterpret_cast<HTREEITEM>(
-      SendMessageW(FTreeWnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  const auto item =
+      reinterpret_cast<HTREEITEM>(SendMessageW(FTreeWnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  FTreeItems[index] = item;
+  return item;
 }
 
 void TXmlViewer::EnsureTreeChildren(HTREEITEM item) {
@@ -84,6 +87,8 @@ void TXmlViewer::AddChildNodes(HTREEITEM item, xml::Node* node) {
 void TXmlViewer::BuildTree() {
   FTreeNodes.clear();
   FTreeNodes.shrink_to_fit();
+  FTreeItems.clear();
+  FTreeItems.shrink_to_fit();
   FTreeNodeCount = 0;
   if (!FDoc) return;
 
@@ -130,6 +135,30 @@ HTREEITEM TXmlViewer::FindTreeItemForNode(xml::Node* node) {
   return nullptr;
 }
 
+HTREEITEM TXmlViewer::FindChildItemForNode(HTREEITEM parentItem, const xml::Node* node) {
+  // An item's children are added together, so their entries follow the first child's in
+  // FTreeNodes. Searching the entries costs no message per sibling, which matters where the
+  // control's every message grows with its number of items, as under Wine.
+  const HTREEITEM firstChild = GetNextItem(FTreeWnd, parentItem, TVGN_CHILD);
+  if (firstChild == nullptr) return nullptr;
+  const LPARAM first = GetTreeItemParam(FTreeWnd, firstChild);
+  if (first >= 0 && first < FTreeNodeCount) {
+    const auto begin = FTreeNodes.begin() + first;
+    const auto end = FTreeNodes.begin() + FTreeNodeCount;
+    const auto found = std::find(begin, end, node);
+    if (found != end) {
+      const HTREEITEM item = FTreeItems[static_cast<std::size_t>(found - FTreeNodes.begin())];
+      if (GetNextItem(FTreeWnd, item, TVGN_PARENT) == parentItem) return item;
+    }
+  }
+  // Not where the entries say: ask the control, sibling by sibling.
+  for (HTREEITEM child = firstChild; child != nullptr; child = GetNextItem(FTreeWnd, child, TVGN_NEXT)) {
+    const LPARAM index = GetTreeItemParam(FTreeWnd, child);
+    if (index >= 0 && index < FTreeNodeCount && FTreeNodes[index] == node) return child;
+  }
+  return nullptr;
+}
+
 void TXmlViewer::RevealNode(xml::Node* node) {
   // Every ancestor from the document down is selected, filled and expanded in turn. The walk is a
   // loop over the ancestor chain so that a deeply nested node cannot exhaust the stack, and each
@@ -151,14 +180,7 @@ void TXmlViewer::RevealNode(xml::Node* node) {
         }
       }
     } else {
-      for (HTREEITEM child = GetNextItem(FTreeWnd, parentItem, TVGN_CHILD); child != nullptr;
-           child = GetNextItem(FTreeWnd, child, TVGN_NEXT)) {
-        const LPARAM index = GetTreeItemParam(FTreeWnd, child);
-        if (index >= 0 && index < FTreeNodeCount && FTreeNodes[index] == current) {
-          item = child;
-          break;
-        }
-      }
+      item = FindChildItemForNode(parentItem, current);
     }
     if (item != nullptr) {
       SelectItem(FTreeWnd, item);

@@ -165,6 +165,7 @@ class TXmlViewer final {
   TIntegerArray FDisplayToSource;
   TIntegerArray FSourceToDisplay;
   std::vector<xml::Node*> FTreeNodes;  // node of each tree item (the item's lParam is the index)
+  std::vector<HTREEITEM> FTreeItems;   // the item of each entry of FTreeNodes
   int FTreeNodeCount = 0;              // used entries of FTreeNodes
   std::vector<std::vector<std::u16string>> FCells;  // [row][column]
   TXmlCellRefRows FCellRefs;                        // [row][column]
@@ -256,6 +257,7 @@ class TXmlViewer final {
   xml::Node* GetSelectedNode();
   HTREEITEM FindTreeItemForNode(xml::Node* node);
   void RevealNode(xml::Node* node);
+  HTREEITEM FindChildItemForNode(HTREEITEM parentItem, const xml::Node* node);
   void SelectCorrespondingItem(int visibleRow);
   void ShowSameSiblings();
 
