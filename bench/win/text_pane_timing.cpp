@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Median.h"
 #include "tests/win/support/TestSupport.h"
 #include "tests/win/support/viewer_TestViewer.h"
 #include "viewer/win/Viewer.h"
@@ -35,12 +36,6 @@ double NowMs() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // `measure` returns the milliseconds of one run at a size; the median of `runs` runs is printed
