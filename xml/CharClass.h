@@ -84,6 +84,18 @@ inline std::int32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end
   return -1;
 }
 
+// Writes a code point as one or two UTF-16 units at out; returns the unit after them.
+inline char16_t* PutUtf16(std::int32_t code, char16_t* out) {
+  if (code >= 0x10000) {
+    code -= 0x10000;
+    *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+  } else {
+    *out++ = static_cast<char16_t>(code);
+  }
+  return out;
+}
+
 // A character that may appear literally in a document.
 inline bool IsLiteralChar(std::int32_t c, bool xml11) {
   if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;

@@ -147,18 +147,9 @@ std::u16string_view Parser::InternName(const uc* begin, const uc* end) {
     return it->second;
   }
   char16_t* out = TreeBuilder::ArenaOf(*doc_).AllocateArray<char16_t>(key.size());
-  std::size_t units = 0;
-  for (const uc* p = begin; p < end;) {
-    std::int32_t c = chars::DecodeUtf8(p, end);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out[units++] = static_cast<char16_t>(0xD800 + (c >> 10));
-      out[units++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out[units++] = static_cast<char16_t>(c);
-    }
-  }
-  std::u16string_view view(out, units);
+  char16_t* o = out;
+  for (const uc* p = begin; p < end;) o = chars::PutUtf16(chars::DecodeUtf8(p, end), o);
+  std::u16string_view view(out, static_cast<std::size_t>(o - out));
   names_.emplace(key, view);
   slot = NameCacheEntry{key, view};
   return view;
@@ -230,14 +221,7 @@ char16_t* Parser::WidenNonAscii(const uc*& p, char16_t* out) {
   std::int32_t code = chars::DecodeUtf8(p, lim_);
   if (code < 0) Fail(start, "invalid UTF-8");
   if (!chars::IsLiteralChar(code, xml11_)) Fail(start, "character not allowed");
-  if (code >= 0x10000) {
-    code -= 0x10000;
-    *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
-    *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-  } else {
-    *out++ = static_cast<char16_t>(code);
-  }
-  return out;
+  return chars::PutUtf16(code, out);
 }
 
 void Parser::WidenRange(const uc* begin, const uc* end, U16Buffer& out) {

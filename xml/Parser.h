@@ -42,13 +42,8 @@ class U16Buffer {
     data_[size_++] = c;
   }
   void PushCode(std::int32_t c) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      Push(static_cast<char16_t>(0xD800 + (c >> 10)));
-      Push(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      Push(static_cast<char16_t>(c));
-    }
+    char16_t* const at = Reserve(2);
+    Commit(static_cast<std::size_t>(chars::PutUtf16(c, at) - at));
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "viewer/core/DeletionSet.h"
 #include "viewer/core/EditDocument.h"
 #include "viewer/core/EditRules.h"
+#include "viewer/win/FlagGuard.h"
 #include "viewer/win/UserFeedback.h"
 #include "viewer/win/ListItems.h"
 #include "viewer/win/Viewer.h"
@@ -63,16 +64,12 @@ void FinishStructuralEdit(TXmlViewer& viewer, xml::Node* reveal) {
   viewer.FSyntaxSpans.clear();
   viewer.FNodeSpans.clear();
   viewer.FTextStale = true;
-  viewer.FIgnoreTreeSelChange = true;
-  try {
+  {
+    FlagGuard ignore(viewer.FIgnoreTreeSelChange);
     SendMessageW(viewer.FTreeWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     viewer.BuildTree();
     viewer.RevealNode(reveal);
-  } catch (...) {
-    viewer.FIgnoreTreeSelChange = false;
-    throw;
   }
-  viewer.FIgnoreTreeSelChange = false;
   viewer.RebuildTableForSelection();
 }
 

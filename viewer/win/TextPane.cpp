@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugin/Settings.h"
+#include "viewer/win/FlagGuard.h"
 #include "viewer/core/NodeHelpers.h"
 #include "viewer/core/TextColoring.h"
 #include "viewer/core/TextColoringSource.h"
@@ -132,14 +133,10 @@ HTREEITEM TreeItem(HWND treeWnd, WPARAM relation) {
 // selected on the way would build its whole table and refresh the Text tab.
 void RevealWithOneBuild(TXmlViewer& viewer, xml::Node* node) {
   const HTREEITEM before = TreeItem(viewer.FTreeWnd, TVGN_CARET);
-  viewer.FIgnoreTreeSelChange = true;
-  try {
+  {
+    FlagGuard ignore(viewer.FIgnoreTreeSelChange);
     viewer.RevealNode(node);
-  } catch (...) {
-    viewer.FIgnoreTreeSelChange = false;
-    throw;
   }
-  viewer.FIgnoreTreeSelChange = false;
   // The reveal selects the document's item first and each item below it in turn, so it leaves the
   // selection untouched only when it selects the document's item, already selected, and no other.
   const HTREEITEM documentItem = TreeItem(viewer.FTreeWnd, TVGN_ROOT);
@@ -256,14 +253,10 @@ void TXmlViewer::LocateInTree() {
   if (FFormatText && FDisplayMapValid) {
     xml::Node* node = NodeAtSourcePos(FNodeSpans, DisplayToSourceOffset(selection.cpMin));
     if (node != nullptr) {
-      FIgnoreTreeSelChange = true;
-      try {
+      {
+        FlagGuard ignore(FIgnoreTreeSelChange);
         RevealNode(node);
-      } catch (...) {
-        FIgnoreTreeSelChange = false;
-        throw;
       }
-      FIgnoreTreeSelChange = false;
       RebuildTableForSelection();
       return;
     }

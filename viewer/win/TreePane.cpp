@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "viewer/core/NodeHelpers.h"
+#include "viewer/win/FlagGuard.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/WideString.h"
 
@@ -22,18 +23,6 @@ void SelectItem(HWND treeWnd, HTREEITEM item) {
 void ExpandItem(HWND treeWnd, HTREEITEM item) {
   SendMessageW(treeWnd, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
 }
-
-// Sets a flag for the lifetime of the guard, clearing it also when an exception passes.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagGuard() { flag_ = false; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 

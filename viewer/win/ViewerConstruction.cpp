@@ -8,6 +8,7 @@
 #include <richedit.h>
 
 #include "plugin/Settings.h"
+#include "viewer/win/FlagGuard.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/ViewerCreation.h"
 #include "viewer/win/XmlFile.h"
@@ -137,10 +138,9 @@ void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileN
     encodesBackExactly = FEncodingInfo.Encoding != kEncodingAnsi;
   }
   FReadOnly = !encodesBackExactly;
+  // From here on FSource is the one copy of the text: for a large file the parse's copy would hold
+  // the file's size again for the viewer's whole life.
   std::string().swap(parsedText);
-  // From here on FSource is the one copy of the text: nothing reads the parse's own copy again,
-  // and for a large file it would hold twice the file's size for the viewer's whole life.
-  std::u16string().swap(FEncodingInfo.Text);
   FSpansValid = false;
   FTextStale = true;
 
@@ -256,14 +256,10 @@ void TXmlViewer::ShowContent() {
   LoadColors();
 
   // The selection changes of the first build must not build tables of their own.
-  FIgnoreTreeSelChange = true;
-  try {
+  {
+    FlagGuard ignore(FIgnoreTreeSelChange);
     BuildTree();
-  } catch (...) {
-    FIgnoreTreeSelChange = false;
-    throw;
   }
-  FIgnoreTreeSelChange = false;
 
   // The main window is still hidden, so this only marks the Text tab stale.
   RebuildTableForSelection();
