@@ -1,7 +1,7 @@
 // Loading a file as the viewer's constructor does: the bytes decoded and parsed into the DOM, then the
 // file decoded a second time into the source text, piece by piece as LoadSourceText reads it (UTF-8,
-// UTF-16 and, in the single-byte stand-in code page, ANSI files). The
-// file is held in memory and "read" by copying, so the figures are those of the portable path
+// UTF-16 and, in the single-byte stand-in code page, ANSI files), and compared with the text encoded
+// back. The file is held in memory and "read" by copying, so the figures are those of the portable path
 // (decode, parse, second decode), not of the disk. BM_LoadGpx does the same for a GPS track, the
 // shape of file whose whole open under Wine bench/open_gpx.sh times.
 //
@@ -25,10 +25,9 @@
 #include "bench/support/GeneratedGpx.h"
 #include "bench/support/GeneratedXml.h"
 #include "bench/support/RatioReport.h"
-#include "viewer/core/SourceTextDecoder.h"
+#include "viewer/core/SourceTextRead.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
-#include "viewer/platform/AnsiCodePage.h"
 #include "xml/Utf.h"
 
 namespace {
@@ -104,35 +103,12 @@ const std::string& FileBytes(std::size_t approxBytes, FileKind kind) {
   return bytes;
 }
 
-constexpr std::size_t kPiece = 1u << 20;  // as LoadSourceText reads
-
-// The source text as LoadSourceText reads it: pieces of the file through one read buffer, and for a
-// file in the (single-byte) ANSI code page a second pass of pieces after the decoder is gone, each
-// piece's text encoded back and compared with its bytes.
-std::u16string ReadSourceText(const std::string& file) {
-  std::string buffer(std::min(file.size(), kPiece), '\0');
-  {
-    SourceTextDecoder decoder(file.size());
-    bool decodable = true;
-    for (std::size_t at = 0; at < file.size() && decodable; at += buffer.size()) {
-      const std::size_t count = std::min(buffer.size(), file.size() - at);
-      file.copy(buffer.data(), count, at);
-      decodable = decoder.Feed(std::string_view(buffer.data(), count));
-    }
-    std::u16string text;
-    if (decodable && decoder.Finish(text)) return text;
-  }
+// The source text as LoadSourceText reads it, the check that it encodes back included.
+std::u16string ReadSourceText(const std::string& file, const TXmlEncodingInfo& info) {
+  MemorySourceBytes bytes(file);
   std::u16string text;
-  text.reserve(file.size());
-  bool encodesBackExactly = true;
-  for (std::size_t at = 0; at < file.size(); at += buffer.size()) {
-    const std::size_t count = std::min(buffer.size(), file.size() - at);
-    file.copy(buffer.data(), count, at);
-    const std::string_view bytes(buffer.data(), count);
-    const std::u16string pieceText = AnsiCodePageToUtf16(bytes);
-    encodesBackExactly = encodesBackExactly && AnsiTextEncodesBackExactly(pieceText, bytes);
-    text += pieceText;
-  }
+  bool encodesBackExactly = false;
+  if (!ReadSourceTextInPieces(bytes, file.size(), info, text, encodesBackExactly)) text.clear();
   benchmark::DoNotOptimize(encodesBackExactly);
   return text;
 }
@@ -158,7 +134,7 @@ void LoadBothWays(benchmark::State& state, FileKind kind) {
       }
       firstPeak = gPeakBytes.load() - baseline;
       gPeakBytes = gHeldBytes.load();
-      std::u16string source = ReadSourceText(file);
+      std::u16string source = ReadSourceText(file, info);
       benchmark::DoNotOptimize(source.data());
       secondPeak = gPeakBytes.load() - baseline;
       std::string().swap(parsedText);  // as the viewer does once the source text is in

@@ -79,14 +79,25 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
-  out.reserve(utf16.size() + utf16.size() / 2);
+  AppendUtf16AsUtf8(utf16, out);
+  return out;
+}
+
+void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
+  out.reserve(out.size() + utf16.size() + utf16.size() / 2);
   const std::size_t n = utf16.size();
   for (std::size_t i = 0; i < n; ++i) {
-    std::uint32_t c = utf16[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
+    // Markup is mostly ASCII: a run of it is found first and appended in one step.
+    std::size_t ascii = i;
+    while (ascii < n && utf16[ascii] < 0x80) ++ascii;
+    if (ascii > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (ascii - i));
+      for (std::size_t k = i; k < ascii; ++k) out[at + (k - i)] = static_cast<char>(utf16[k]);
+      i = ascii;
+      if (i == n) break;
     }
+    std::uint32_t c = utf16[i];
     if (c >= 0xD800 && c <= 0xDFFF) {
       if (c <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
         c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
@@ -97,7 +108,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     }
     AppendUtf8(out, c);
   }
-  return out;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -10,6 +10,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // The same conversion appended to `out`, for text decoded piece by piece into one string.
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The same conversion appended to `out`.
+void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out);
 // Appends one code point (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

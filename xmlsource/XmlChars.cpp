@@ -1,5 +1,7 @@
 #include "xmlsource/XmlChars.h"
 
+#include <cstring>
+
 namespace quorin {
 
 bool DecodeReference(std::u16string_view body, char32_t& value) {
@@ -65,6 +67,28 @@ std::size_t MarkupDeclarationEnd(std::u16string_view text, std::size_t from, std
     }
   }
   return limit;
+}
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+bool IsUnpairedAt(std::u16string_view text, std::size_t i) {
+  if (IsHighSurrogate(text[i])) return i + 1 == text.size() || !IsLowSurrogate(text[i + 1]);
+  if (IsLowSurrogate(text[i])) return i == 0 || !IsHighSurrogate(text[i - 1]);
+  return false;
+}
+
+}  // namespace
+
+bool SameAsRead(std::u16string_view dom, std::u16string_view source) {
+  if (dom.size() != source.size()) return false;
+  if (dom.empty() || std::memcmp(dom.data(), source.data(), dom.size() * sizeof(char16_t)) == 0) return true;
+  for (std::size_t i = 0; i < dom.size(); ++i) {
+    if (dom[i] != source[i] && !(dom[i] == 0xFFFD && IsUnpairedAt(source, i))) return false;
+  }
+  return true;
 }
 
 }  // namespace quorin

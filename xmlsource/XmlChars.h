@@ -26,6 +26,11 @@ bool DecodeReference(std::u16string_view body, char32_t& value);
 
 void AppendCodePoint(std::u16string& out, char32_t value);
 
+// Whether `source`, units of the source text, is what the reader made `dom` of: the same units, but
+// that an unpaired surrogate of the source (a UTF-16 file's text keeps them as they stand) stands
+// for the U+FFFD the reader was given in its place.
+bool SameAsRead(std::u16string_view dom, std::u16string_view source);
+
 // The end of a tag or "<!" declaration scanned from `from` (just after its opening): the offset
 // after the first ">" outside quoted runs and square brackets, or `limit`. Inside brackets (an
 // internal subset) comments and processing instructions are passed over whole, so a quote

@@ -146,7 +146,7 @@ bool LocateAttribute(std::u16string_view S, const SpanFinder& spans, const Node*
     if (i >= e0 || S[i] != u'=') continue;
     ++i;
     while (i < e0 && IsBlank(S[i])) ++i;
-    const bool isWanted = name == wanted;
+    const bool isWanted = SameAsRead(wanted, name);
     if (i < e0 && IsQuote(S[i])) {
       const char16_t q = S[i];
       const std::size_t close = S.substr(0, e0).find(q, i + 1);
@@ -480,7 +480,7 @@ bool PlanCellValueEdit(std::u16string_view S, const TXmlNodeSpans& nodeSpans, co
           !SpanOf(S, spans, node, start, end) || !EnclosedBy(S, start, end, u"<?", u"?>"))
         return false;
       const std::u16string_view target = node->Name();
-      if (end - start < 4 + target.size() || S.substr(start + 2, target.size()) != target) return false;
+      if (end - start < 4 + target.size() || !SameAsRead(target, S.substr(start + 2, target.size()))) return false;
       std::size_t from = start + 2 + target.size();
       const std::size_t to = end - 2;
       const std::size_t afterTarget = from;

@@ -109,7 +109,7 @@ bool SameUnits(std::u16string_view a, std::u16string_view b) {
 
 bool NodeMatches(const Node* node, NodeType type, std::u16string_view name) {
   if (node == nullptr || node->Type() != type) return false;
-  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return SameUnits(node->Name(), name);
+  if (type == NodeType::Element || type == NodeType::ProcessingInstruction) return SameAsRead(node->Name(), name);
   if (type == NodeType::Text) return !node->Value().empty();
   return true;
 }
@@ -335,7 +335,7 @@ class SpanWalk {
       case RunContent::Decoded:
         break;
     }
-    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && SameUnits(node->Value(), decoded))
+    if (Node* node = FindNextNode(NodeType::Text, {}); node != nullptr && SameAsRead(node->Value(), decoded))
       AddNodeSpan(node, p, e);
     return e;
   }

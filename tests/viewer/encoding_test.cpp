@@ -2,9 +2,11 @@
 // The ANSI code page is the Windows-1252 stand-in of viewer/platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
+#include "viewer/core/EncodeBackCheck.h"
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
@@ -220,42 +222,129 @@ TEST(EncodeTextForSave, UnchangedTextRoundTripsByteForByte) {
   }
 }
 
-// A decoded ANSI text compared with the bytes it came from. The stand-in code page gives every byte
-// back, so the texts that do not are written here as a lossy code page decodes them: an invalid
+// A text compared, encoded back, with the bytes it came from. The stand-in code page gives every byte
+// back, so the ANSI texts that do not are written here as a lossy code page decodes them: an invalid
 // double-byte pair read as the code page's default character, or as a question mark.
-TEST(AnsiTextEncodesBackExactly, OnlyTheFilesOwnBytesMatch) {
+TEST(TextEncodesBackExactly, OnlyTheFilesOwnBytesMatch) {
   const std::string tail(100000, 'x');  // longer than one piece of the comparison
+  // A surrogate pair across the comparison's pieces of 65536 units.
+  const std::u16string pairAcross = std::u16string(65535, u'x') + u"\U0001F600";
+  std::string pairAcrossUtf8(65535, 'x');
+  pairAcrossUtf8 += "\xF0\x9F\x98\x80";
+  const TXmlEncodingInfo ansi = Info(u"ANSI", false);
   struct Case {
     const char* name;
+    TXmlEncodingInfo info;
     std::u16string text;
     std::string bytes;
     bool exact;
   };
   const Case cases[] = {
-      {"empty", u"", "", true},
-      {"every byte of the code page", AnsiCodePageToUtf16(AllBytes()), AllBytes(), true},
-      {"a character the code page lacks", u"<a>\u30FB</a>", "<a>\x81\x20</a>", false},
-      {"a character that encodes to other bytes", u"<a>?</a>", "<a>\x81</a>", false},
-      {"bytes the text does not reach", u"<a>", "<a>\x81", false},
-      {"a text longer than the bytes", u"<a>", "<a", false},
-      {"nothing decoded from bytes", u"", "\x81", false},
-      {"a difference in the last piece", Ascii("<a>" + tail + "y</a>"), "<a>" + tail + "z</a>", false},
-      {"a long text that matches", Ascii("<a>" + tail + "</a>"), "<a>" + tail + "</a>", true},
+      {"empty", ansi, u"", "", true},
+      {"every byte of the code page", ansi, AnsiCodePageToUtf16(AllBytes()), AllBytes(), true},
+      {"a character the code page lacks", ansi, u"<a>\u30FB</a>", "<a>\x81\x20</a>", false},
+      {"a character that encodes to other bytes", ansi, u"<a>?</a>", "<a>\x81</a>", false},
+      {"bytes the text does not reach", ansi, u"<a>", "<a>\x81", false},
+      {"a text longer than the bytes", ansi, u"<a>", "<a", false},
+      {"nothing decoded from bytes", ansi, u"", "\x81", false},
+      {"a difference in the last piece", ansi, Ascii("<a>" + tail + "y</a>"), "<a>" + tail + "z</a>", false},
+      {"a long text that matches", ansi, Ascii("<a>" + tail + "</a>"), "<a>" + tail + "</a>", true},
+      {"utf-8", Info(u"UTF-8", false), u"<a>\u00E9\U0001F600</a>", "<a>\xC3\xA9\xF0\x9F\x98\x80</a>", true},
+      {"utf-8, a pair across pieces", Info(u"UTF-8", false), pairAcross, pairAcrossUtf8, true},
+      {"utf-8 with its mark", Info(u"UTF-8", true), u"<a/>", "\xEF\xBB\xBF<a/>", true},
+      {"utf-8 without the file's mark", Info(u"UTF-8", false), u"<a/>", "\xEF\xBB\xBF<a/>", false},
+      {"utf-8 mark the file lacks", Info(u"UTF-8", true), u"<a/>", "<a/>", false},
+      {"a mark and nothing else", Info(u"UTF-8", true), u"", "\xEF\xBB\xBF", true},
+      {"utf-8, a replacement for a bad byte", Info(u"UTF-8", true), u"<a>\uFFFD</a>", "\xEF\xBB\xBF<a>\xFF</a>",
+       false},
+      {"utf-8, an unpaired surrogate", Info(u"UTF-8", false), u"<a>\xD800</a>", "<a>\xED\xA0\x80</a>", false},
+      {"utf-16le, unpaired surrogates", Info(u"UTF-16LE", true), u"<\xD800\xDC00\xDC00\xD800",
+       Bytes({0xFF, 0xFE, '<', 0, 0x00, 0xD8, 0x00, 0xDC, 0x00, 0xDC, 0x00, 0xD8}), true},
+      {"utf-16be", Info(u"UTF-16BE", false), u"<\u20AC", Bytes({0, '<', 0x20, 0xAC}), true},
+      {"utf-16be, an odd last byte", Info(u"UTF-16BE", false), u"<", Bytes({0, '<', 'x'}), false},
+      {"utf-16 read as the other order", Info(u"UTF-16LE", false), u"<", Bytes({0, '<'}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AnsiTextEncodesBackExactly(c.text, c.bytes), c.exact);
+    EXPECT_EQ(TextEncodesBackExactly(c.text, c.info, c.bytes), c.exact);
   }
 }
 
-TEST(EncodeTextForSave, OddUtf16ByteIsLostOnSave) {
-  std::unique_ptr<xml::Document> doc;
-  TXmlEncodingInfo info;
-  const std::string file = Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 'x'});
-  EXPECT_TRUE(ParseXmlFileBytes(file, info, doc));
-  std::string saved;
-  ASSERT_TRUE(EncodeTextForSave(info.Text, info, saved));
-  EXPECT_EQ(saved, file.substr(0, file.size() - 1));
+// The text given in pieces of every size, the bytes running ahead of it by a few, as a decoder
+// gives them, answers as the whole.
+TEST(EncodeBackCheck, PiecesAnswerAsTheWhole) {
+  struct Case {
+    const char* name;
+    TXmlEncodingInfo info;
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"utf-8 pairs", Info(u"UTF-8", true), u"<a>\U0001F600\u00E9\U0001F600</a>",
+       "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80</a>"},
+      {"utf-8 unpaired", Info(u"UTF-8", false), u"<a>\xD83D\xD83D</a>", "<a>\xEF\xBF\xBD\xEF\xBF\xBD</a>"},
+      {"utf-16le unpaired", Info(u"UTF-16LE", false), u"<\xD800\xD800\xDC00",
+       Bytes({'<', 0, 0x00, 0xD8, 0x00, 0xD8, 0x00, 0xDC})},
+      {"utf-16be odd byte", Info(u"UTF-16BE", true), u"<a", Bytes({0xFE, 0xFF, 0, '<', 0, 'a', 'x'})},
+      {"ansi", Info(u"ANSI", false), u"<a>caf\u00E9</a>", "<a>caf\xE9</a>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool whole = TextEncodesBackExactly(c.text, c.info, c.bytes);
+    for (std::size_t units = 1; units <= 3; ++units) {
+      for (std::size_t lag = 0; lag <= 3; ++lag) {
+        EncodeBackCheck check(c.info);
+        std::size_t given = 0;  // bytes
+        for (std::size_t at = 0; at < c.text.size(); at += units) {
+          // Each piece of text comes with the bytes up to a few past its own.
+          std::string prefix;
+          ASSERT_TRUE(EncodeTextForSave(std::u16string_view(c.text).substr(0, at + units), c.info, prefix));
+          const std::size_t upTo = std::min(c.bytes.size(), prefix.size() + lag);
+          const std::size_t count = upTo > given ? upTo - given : 0;
+          check.Compare(std::string_view(c.bytes).substr(given, count), std::u16string_view(c.text).substr(at, units));
+          given += count;
+        }
+        check.Compare(std::string_view(c.bytes).substr(given), {});
+        EXPECT_EQ(check.Finish(), whole) << units << " units at a time, bytes " << lag << " ahead";
+      }
+    }
+  }
+}
+
+// Odd files: which keep their bytes when saved unchanged, and which would lose some.
+TEST(DecodeSourceText, OddFilesEncodeBackOrSayTheyDoNot) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"utf-16le unpaired high surrogate", Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '>', 0, 0x00, 0xD8, '<', 0, '/', 0,
+                                                  'a', 0, '>', 0}),
+       true},
+      {"utf-16be unpaired low surrogate", Bytes({0xFE, 0xFF, 0, '<', 0, 'a', 0, '>', 0xDC, 0x00, 0, '<', 0, '/', 0,
+                                                 'a', 0, '>'}),
+       true},
+      {"utf-16le without mark, reversed pair", Bytes({'<', 0, 0x00, 0xDC, 0x00, 0xD8, '/', 0, '>', 0}), true},
+      {"utf-16le odd last byte", Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 'x'}), false},
+      {"utf-8 mark, invalid sequences", "\xEF\xBB\xBF<a>\xFF\xC3</a>", false},
+      {"utf-8 overlong form", "<a>\xC0\xAF</a>", false},
+      {"utf-8 encoded surrogate", "<a>\xED\xA0\x80</a>", false},
+      {"utf-8 beyond U+10FFFF", "<a>\xF5\x80\x80\x80</a>", false},
+      {"utf-8 replacement character itself", "<a>\xEF\xBF\xBD</a>", true},
+      {"mixed line ends", "<a>\r\n<b/>\r<c/>\n</a>\r", true},
+      {"windows-1252 undefined bytes", "<a>\x81\x8D\x8F\x90\x9D</a>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXmlEncodingInfo info;
+    DetectEncoding(c.file, info);
+    const std::u16string text = DecodeSourceText(c.file);
+    EXPECT_EQ(TextEncodesBackExactly(text, info, c.file), c.exact);
+    std::string saved;
+    ASSERT_TRUE(EncodeTextForSave(text, info, saved));
+    EXPECT_EQ(saved == c.file, c.exact);
+  }
 }
 
 // Decodes `file` fed in pieces of `pieceSize` bytes; false when the decoder asks for the whole file.
@@ -288,7 +377,7 @@ TEST(SourceTextDecoder, PiecesDecodeAsTheWholeFile) {
   };
   for (const std::string& file : files) {
     SCOPED_TRACE(testing::PrintToString(file.substr(0, 24)));
-    const std::u16string whole = DecodeXmlFileBytes(file);
+    const std::u16string whole = DecodeSourceText(file);
     for (std::size_t pieceSize : {1, 2, 3, 5, 7, 64, 1000000}) {
       SCOPED_TRACE(pieceSize);
       std::u16string text = u"left over";
@@ -321,7 +410,7 @@ TEST(ParseXmlFileBytes, ParsesTheRewrittenCopyAndKeepsTheOwnDeclarationInTheText
   EXPECT_EQ(info.Text, u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\u00E9</a>");
   ASSERT_NE(doc->DocumentElement(), nullptr);
   EXPECT_EQ(doc->DocumentElement()->TextContent(), u"caf\u00E9");
-  EXPECT_EQ(DecodeXmlFileBytes(file), info.Text);
+  EXPECT_EQ(DecodeSourceText(file), info.Text);
 }
 
 TEST(ParseXmlFileBytes, HandsOutTheSameTextAsUtf8WhenAskedTo) {

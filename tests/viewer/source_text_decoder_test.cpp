@@ -1,16 +1,19 @@
 // The source text decoded from pieces of a file, compared with the whole file decoded at once, over
 // generated files and ways of cutting them: UTF-8 with and without its mark (valid, malformed and
-// long runs without ASCII), UTF-16, and files that prove to be in the ANSI code page (the
-// Windows-1252 stand-in of viewer/platform), which the viewer then reads again as ANSI.
+// long runs without ASCII), UTF-16 (unpaired surrogates and odd bytes included), and files that prove
+// to be in the ANSI code page (the Windows-1252 stand-in of viewer/platform), which the viewer then
+// reads again as ANSI. The check that the text encodes back answers in pieces as a save would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "viewer/core/SourceTextDecoder.h"
+#include "viewer/core/SourceTextRead.h"
 #include "viewer/core/XmlEncoding.h"
 #include "viewer/core/XmlLoad.h"
 #include "viewer/platform/AnsiCodePage.h"
@@ -65,17 +68,49 @@ Read ReadInPieces(const std::string& file, const std::vector<std::size_t>& piece
   return read;
 }
 
+// A file that hands out its bytes in the pieces of a schedule, however many are asked for.
+class ScheduledBytes final : public SourceBytes {
+ public:
+  ScheduledBytes(const std::string& file, std::vector<std::size_t> pieces) : file_(file), pieces_(std::move(pieces)) {}
+  std::size_t Read(char* into, std::size_t most) override {
+    const std::size_t wanted = next_ < pieces_.size() ? pieces_[next_++] : most;
+    const std::size_t count = file_.copy(into, std::min(wanted, most), at_);
+    at_ += count;
+    return count;
+  }
+  bool Rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  const std::string& file_;
+  std::vector<std::size_t> pieces_;
+  std::size_t next_ = 0;
+  std::size_t at_ = 0;
+};
+
+// The decoder in pieces gives the whole file's text, and the reader, with the check that the text
+// encodes back, gives the same text and the answer a save of it would give.
 void ExpectSameAsWhole(const std::string& file, Random& random) {
   TXmlEncodingInfo info;
   std::string utf8;
   DetectEncodingAndDecode(file, info, utf8);
-  const std::u16string whole = DecodeXmlFileBytes(file);
+  const std::u16string whole = DecodeSourceText(file);
+  std::string saved;
+  const bool savesExactly = EncodeTextForSave(whole, info, saved) && saved == file;
   for (std::size_t size : {0, 0, 1, 2, 3, 4, 5, 7, 64}) {
     const std::vector<std::size_t> pieces = Schedule(file.size(), size, random);
     const Read read = ReadInPieces(file, pieces);
-    if (read.asAnsi != (info.Encoding == u"ANSI") || read.text != whole) {
+    ScheduledBytes bytes(file, pieces);
+    std::u16string text;
+    bool encodesBackExactly = !savesExactly;
+    const bool readAll = ReadSourceTextInPieces(bytes, file.size(), info, text, encodesBackExactly);
+    if (read.asAnsi != (info.Encoding == u"ANSI") || read.text != whole || !readAll || text != whole ||
+        encodesBackExactly != savesExactly) {
       ADD_FAILURE() << "file " << testing::PrintToString(file) << " in pieces "
-                    << testing::PrintToString(pieces) << (read.asAnsi ? " read as ANSI" : "");
+                    << testing::PrintToString(pieces) << (read.asAnsi ? " read as ANSI" : "")
+                    << (encodesBackExactly ? " said to encode back" : " said not to encode back");
       return;
     }
   }
@@ -125,7 +160,7 @@ TEST(SourceTextDecoder, LongRunsWithoutAsciiDecodeInPiecesAsWhole) {
     TXmlEncodingInfo info;
     std::string utf8;
     DetectEncodingAndDecode(file, info, utf8);
-    const std::u16string whole = DecodeXmlFileBytes(file);
+    const std::u16string whole = DecodeSourceText(file);
     for (std::size_t size : {1, 3, 4, 1000, 65536}) {
       SCOPED_TRACE(size);
       const Read read = ReadInPieces(file, Schedule(file.size(), size, random));

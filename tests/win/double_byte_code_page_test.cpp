@@ -28,6 +28,13 @@ const char kInvalidPair[] = "\x81\x20";
 
 std::u16string U16(const std::wstring& s) { return FromWide(s.c_str(), s.size()); }
 
+// What loading learns of a file in the code page: saved back as ANSI, without a mark.
+TXmlEncodingInfo AnsiRecord() {
+  TXmlEncodingInfo info;
+  info.Encoding = std::u16string(kEncodingAnsi);
+  return info;
+}
+
 void PressCtrlE(TXmlViewer& v) {
   HeldKeys ctrl(true);
   v.HandleKeyDown('E');
@@ -91,7 +98,7 @@ TEST_F(DoubleByteCodePage, LargeFilesAreComparedToTheLastByte) {
     test::WriteFileBytes(path, c.bytes);
     std::u16string source;
     bool encodesBackExactly = !c.exact;
-    EXPECT_TRUE(LoadSourceText(U16(path), 0, source, encodesBackExactly));
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, AnsiRecord(), source, encodesBackExactly));
     EXPECT_GT(source.size(), 2u << 20);
     EXPECT_EQ(encodesBackExactly, c.exact);
   }

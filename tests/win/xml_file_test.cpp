@@ -88,7 +88,7 @@ TEST(XmlFile, EveryEncodingRoundTripsByteForByte) {
     EXPECT_EQ(info.HasBom, c.hasBom);
     std::u16string source;
     bool encodesBackExactly = false;
-    EXPECT_TRUE(LoadSourceText(U16(path), 0, source, encodesBackExactly));
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, info, source, encodesBackExactly));
     EXPECT_TRUE(encodesBackExactly);
     EXPECT_EQ(source, info.Text);
     EXPECT_TRUE(SaveTextToFile(U16(path), info.Text, info));
@@ -113,14 +113,17 @@ TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
     const char* name;
     std::string bytes;
     std::u16string encoding;
+    bool exact;
   };
   const Case cases[] = {
-      {"utf-8", utf8, u"UTF-8"},
-      {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, u"UTF-8"},
-      {"utf-16be with mark and odd byte", utf16Bytes + "x", u"UTF-16BE"},
+      {"utf-8", utf8, u"UTF-8", true},
+      {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, u"UTF-8", true},
+      {"utf-16be with mark", utf16Bytes, u"UTF-16BE", true},
+      // The last byte, far from the first, is one a save would not write again.
+      {"utf-16be with mark and odd byte", utf16Bytes + "x", u"UTF-16BE", false},
       // Only the last bytes show that this is no UTF-8: the text is read again from the start.
-      {"ansi", "<doc>" + std::string(3u << 20, 'x') + "\xE9</doc>", u"ANSI"},
-      {"ansi with high bytes throughout", "<doc>" + ansiBody + "</doc>", u"ANSI"},
+      {"ansi", "<doc>" + std::string(3u << 20, 'x') + "\xE9</doc>", u"ANSI", true},
+      {"ansi with high bytes throughout", "<doc>" + ansiBody + "</doc>", u"ANSI", true},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -130,22 +133,12 @@ TEST(XmlFile, LargeFilesGiveTheSameSourceTextAsTheParsedRecord) {
     const TXmlEncodingInfo info = LoadInfo(path);
     EXPECT_EQ(info.Encoding, c.encoding);
     std::u16string source;
-    bool encodesBackExactly = false;
-    EXPECT_TRUE(LoadSourceText(U16(path), 0, source, encodesBackExactly));
+    bool encodesBackExactly = !c.exact;
+    EXPECT_TRUE(LoadSourceText(U16(path), 0, info, source, encodesBackExactly));
     EXPECT_TRUE(source == info.Text);
     EXPECT_GT(source.size(), 2u << 20);  // several pieces
-    EXPECT_TRUE(encodesBackExactly);  // compared piece by piece
+    EXPECT_EQ(encodesBackExactly, c.exact);  // compared piece by piece
   }
-}
-
-TEST(XmlFile, OddUtf16ByteIsDroppedBySave) {
-  TempFolder folder;
-  const std::wstring path = folder.File(L"odd.xml");
-  const std::string bytes = Bytes({0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 0x0A});
-  WriteFileBytes(path, bytes);
-  const TXmlEncodingInfo info = LoadInfo(path);
-  EXPECT_TRUE(SaveTextToFile(U16(path), info.Text, info));
-  EXPECT_EQ(ReadFileBytes(path), bytes.substr(0, bytes.size() - 1));
 }
 
 TEST(XmlFile, EditedTextIsSavedInTheFilesEncodingAndMarkState) {

@@ -61,32 +61,16 @@ void SourceTextDecoder::Decide(bool atEnd) {
 std::size_t SourceTextDecoder::DecodeUtf16(std::string_view bytes, bool atEnd) {
   const bool little = form_ == Form::Utf16Le;
   const std::size_t units = bytes.size() / 2;
-  auto unitAt = [&](std::size_t i) {
-    const unsigned first = static_cast<unsigned char>(bytes[2 * i]);
-    const unsigned second = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return static_cast<char16_t>(little ? (second << 8) | first : (first << 8) | second);
-  };
-  // The whole file's text passes through UTF-8, which turns an unpaired surrogate into U+FFFD; a
-  // high surrogate that ends the piece waits for the unit after it.
-  std::size_t i = 0;
-  while (i < units) {
-    const char16_t unit = unitAt(i);
-    if (unit < 0xD800 || unit > 0xDFFF) {
-      text_.push_back(unit);
-      ++i;
-    } else if (unit <= 0xDBFF && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
-      text_.push_back(unit);
-      text_.push_back(unitAt(i + 1));
-      i += 2;
-    } else if (unit <= 0xDBFF && i + 1 == units && !atEnd) {
-      break;
-    } else {
-      text_.push_back(u'\uFFFD');
-      ++i;
-    }
+  const std::size_t at = text_.size();
+  text_.resize(at + units);
+  char16_t* out = text_.data() + at;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Every code unit as it stands, so that the text encodes back to these very bytes.
+  for (std::size_t i = 0; i < units; ++i, in += 2) {
+    out[i] = static_cast<char16_t>(little ? (in[1] << 8) | in[0] : (in[0] << 8) | in[1]);
   }
   // A last odd byte waits for the next piece, and is dropped at the end.
-  return atEnd ? bytes.size() : 2 * i;
+  return atEnd ? bytes.size() : 2 * units;
 }
 
 std::size_t SourceTextDecoder::DecodeReady(std::string_view bytes, bool atEnd) {

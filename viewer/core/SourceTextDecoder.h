@@ -1,4 +1,4 @@
-// Decodes a file to the source text from pieces of its bytes, as DecodeXmlFileBytes decodes them
+// Decodes a file to the source text from pieces of its bytes, as DecodeSourceText decodes them
 // whole, without holding all the bytes and the text at once.
 #pragma once
 
@@ -20,13 +20,16 @@ class SourceTextDecoder {
   // After the last piece: the decoded text, or false as for `Feed`.
   bool Finish(std::u16string& text);
 
+  // The text decoded so far. A few of the bytes fed may not be in it yet.
+  std::u16string_view DecodedSoFar() const { return text_; }
+
  private:
   enum class Form { Undecided, Utf8, Utf8Unchecked, Utf16Le, Utf16Be, Ansi };
 
   void Decide(bool atEnd);
   // Decodes what can be decoded of `bytes` now; the number of bytes used.
   std::size_t DecodeReady(std::string_view bytes, bool atEnd);
-  // The same for UTF-16, with unpaired surrogates as the whole file's trip through UTF-8 gives them.
+  // The same for UTF-16, whose code units are kept as they stand, unpaired surrogates included.
   std::size_t DecodeUtf16(std::string_view bytes, bool atEnd);
 
   std::size_t fileSize_;

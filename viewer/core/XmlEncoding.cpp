@@ -12,11 +12,6 @@ namespace quorin {
 namespace {
 
 constexpr std::size_t kDeclSearchWindow = 256;
-// UTF-16 code units encoded back at a time when a decoded text is compared with its bytes.
-constexpr std::size_t kEncodeBackPiece = 1u << 16;
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
 unsigned char ByteAt(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
 bool StartsWithBytes(std::string_view bytes, std::initializer_list<unsigned char> prefix) {
@@ -28,29 +23,28 @@ bool StartsWithBytes(std::string_view bytes, std::initializer_list<unsigned char
   return true;
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool littleEndian) {
-  const std::size_t units = bytes.size() / 2;  // a last odd byte is dropped
+// Code unit i from bytes 2i and 2i + 1, unpaired surrogates as they stand; a last odd byte is dropped.
+std::u16string Utf16Units(std::string_view bytes, bool littleEndian) {
+  const std::size_t units = bytes.size() / 2;
   std::u16string text(units, u'\0');
   for (std::size_t i = 0; i < units; ++i) {
     const unsigned first = ByteAt(bytes, 2 * i);
     const unsigned second = ByteAt(bytes, 2 * i + 1);
     text[i] = static_cast<char16_t>(littleEndian ? (second << 8) | first : (first << 8) | second);
   }
-  return xml::Utf16ToUtf8(text);
+  return text;
 }
 
-void EncodeUtf16(std::u16string_view text, bool littleEndian, bool withBom, std::string& bytes) {
-  const std::size_t offset = withBom ? 2 : 0;
-  bytes.assign(offset + 2 * text.size(), '\0');
-  if (withBom) {
-    bytes[0] = static_cast<char>(littleEndian ? 0xFF : 0xFE);
-    bytes[1] = static_cast<char>(littleEndian ? 0xFE : 0xFF);
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char low = static_cast<char>(text[i] & 0xFF);
-    const char high = static_cast<char>(text[i] >> 8);
-    bytes[offset + 2 * i] = littleEndian ? low : high;
-    bytes[offset + 2 * i + 1] = littleEndian ? high : low;
+// Two bytes per code unit as they stand, unpaired surrogates included.
+void AppendUtf16(std::u16string_view text, bool littleEndian, std::string& bytes) {
+  const std::size_t offset = bytes.size();
+  bytes.resize(offset + 2 * text.size());
+  char* out = bytes.data() + offset;
+  for (char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    *out++ = littleEndian ? low : high;
+    *out++ = littleEndian ? high : low;
   }
 }
 
@@ -75,36 +69,52 @@ std::size_t FindInRange(std::string_view text, std::string_view pattern, std::si
 
 }  // namespace
 
-void DetectEncodingAndDecode(std::string bytes, TXmlEncodingInfo& info, std::string& utf8) {
+std::size_t DetectEncoding(std::string_view bytes, TXmlEncodingInfo& info) {
   info = TXmlEncodingInfo{};
-  utf8.clear();
-  const std::string_view view(bytes);
-  if (StartsWithBytes(view, {0xEF, 0xBB, 0xBF})) {
+  std::size_t mark = 0;
+  if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {
     info.Encoding = kEncodingUtf8;
-    info.HasBom = true;
-    bytes.erase(0, 3);
-    utf8 = std::move(bytes);
-  } else if (StartsWithBytes(view, {0xFF, 0xFE})) {
+    mark = 3;
+  } else if (StartsWithBytes(bytes, {0xFF, 0xFE})) {
     info.Encoding = kEncodingUtf16Le;
-    info.HasBom = true;
-    utf8 = DecodeUtf16(view.substr(2), true);
-  } else if (StartsWithBytes(view, {0xFE, 0xFF})) {
+    mark = 2;
+  } else if (StartsWithBytes(bytes, {0xFE, 0xFF})) {
     info.Encoding = kEncodingUtf16Be;
-    info.HasBom = true;
-    utf8 = DecodeUtf16(view.substr(2), false);
-  } else if (StartsWithBytes(view, {0x00, 0x3C})) {
+    mark = 2;
+  } else if (StartsWithBytes(bytes, {0x00, 0x3C})) {
     info.Encoding = kEncodingUtf16Be;
-    utf8 = DecodeUtf16(view, false);
-  } else if (StartsWithBytes(view, {0x3C, 0x00})) {
+  } else if (StartsWithBytes(bytes, {0x3C, 0x00})) {
     info.Encoding = kEncodingUtf16Le;
-    utf8 = DecodeUtf16(view, true);
-  } else if (IsValidUtf8(view)) {
+  } else if (IsValidUtf8(bytes)) {
     info.Encoding = kEncodingUtf8;
-    utf8 = std::move(bytes);
   } else {
     info.Encoding = kEncodingAnsi;
-    utf8 = xml::Utf16ToUtf8(AnsiCodePageToUtf16(view));
   }
+  info.HasBom = mark != 0;
+  return mark;
+}
+
+void DetectEncodingAndDecode(std::string bytes, TXmlEncodingInfo& info, std::string& utf8) {
+  utf8.clear();
+  const std::size_t mark = DetectEncoding(bytes, info);
+  const std::string_view content = std::string_view(bytes).substr(mark);
+  if (info.Encoding == kEncodingUtf8) {
+    bytes.erase(0, mark);
+    utf8 = std::move(bytes);
+  } else if (info.Encoding == kEncodingAnsi) {
+    utf8 = xml::Utf16ToUtf8(AnsiCodePageToUtf16(content));
+  } else {
+    // The reader is given UTF-8, in which an unpaired surrogate can only be U+FFFD.
+    utf8 = xml::Utf16ToUtf8(Utf16Units(content, info.Encoding == kEncodingUtf16Le));
+  }
+}
+
+std::u16string DecodeSourceText(std::string_view bytes) {
+  TXmlEncodingInfo info;
+  const std::string_view content = bytes.substr(DetectEncoding(bytes, info));
+  if (info.Encoding == kEncodingUtf8) return xml::Utf8ToUtf16(content);
+  if (info.Encoding == kEncodingAnsi) return AnsiCodePageToUtf16(content);
+  return Utf16Units(content, info.Encoding == kEncodingUtf16Le);
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -168,36 +178,34 @@ bool FindDeclEncodingValue(std::string_view text, std::size_t& at, std::size_t& 
 }
 
 bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, std::string& bytes) {
+  bytes.assign(ByteOrderMark(info));
+  if (AppendEncodedText(text, info.Encoding, bytes)) return true;
   bytes.clear();
-  if (info.Encoding == kEncodingUtf8) {
-    if (info.HasBom) {
-      bytes = "\xEF\xBB\xBF";
-      bytes += xml::Utf16ToUtf8(text);
-    } else {
-      bytes = xml::Utf16ToUtf8(text);
-    }
-    return true;
-  }
-  if (info.Encoding == kEncodingUtf16Le || info.Encoding == kEncodingUtf16Be) {
-    EncodeUtf16(text, info.Encoding == kEncodingUtf16Le, info.HasBom, bytes);
-    return true;
-  }
-  return Utf16ToAnsiCodePage(text, bytes);
+  return false;
 }
 
-bool AnsiTextEncodesBackExactly(std::u16string_view text, std::string_view bytes) {
-  std::string encoded;
-  std::size_t matched = 0;  // bytes already found equal
-  for (std::size_t from = 0; from < text.size();) {
-    std::size_t count = std::min(kEncodeBackPiece, text.size() - from);
-    // A surrogate pair is encoded as one character, so it is not cut between pieces.
-    if (from + count < text.size() && IsHighSurrogate(text[from + count - 1])) ++count;
-    if (!Utf16ToAnsiCodePage(text.substr(from, count), encoded)) return false;
-    if (bytes.compare(matched, encoded.size(), encoded) != 0) return false;
-    matched += encoded.size();
-    from += count;
+std::string_view ByteOrderMark(const TXmlEncodingInfo& info) {
+  if (!info.HasBom) return {};
+  if (info.Encoding == kEncodingUtf8) return "\xEF\xBB\xBF";
+  if (info.Encoding == kEncodingUtf16Le) return "\xFF\xFE";
+  if (info.Encoding == kEncodingUtf16Be) return "\xFE\xFF";
+  return {};
+}
+
+bool AppendEncodedText(std::u16string_view text, std::u16string_view encoding, std::string& bytes) {
+  if (encoding == kEncodingUtf8) {
+    xml::AppendUtf16AsUtf8(text, bytes);
+    return true;
   }
-  return matched == bytes.size();
+  if (encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be) {
+    AppendUtf16(text, encoding == kEncodingUtf16Le, bytes);
+    return true;
+  }
+  if (bytes.empty()) return Utf16ToAnsiCodePage(text, bytes);
+  std::string ansi;
+  if (!Utf16ToAnsiCodePage(text, ansi)) return false;
+  bytes += ansi;
+  return true;
 }
 
 }  // namespace quorin

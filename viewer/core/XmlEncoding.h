@@ -5,6 +5,7 @@
 // page. Decoded content passes between the steps as UTF-8 without a byte-order mark.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,18 @@ struct TXmlEncodingInfo {
   std::u16string Text;
 };
 
+// Decides the encoding of `bytes` (the whole file): sets `Encoding` and `HasBom`, empties `Text`, and
+// gives the length of the byte-order mark.
+std::size_t DetectEncoding(std::string_view bytes, TXmlEncodingInfo& info);
+
 // Decides the encoding of `bytes` (the whole file) and decodes them to UTF-8. Sets `Encoding` and
 // `HasBom` and empties `Text`. The bytes are taken by value so a UTF-8 file is not copied.
 void DetectEncodingAndDecode(std::string bytes, TXmlEncodingInfo& info, std::string& utf8);
+
+// The whole file decoded to the source text, without its mark. Unlike the UTF-8 the reader is given,
+// a UTF-16 file's code units are kept as they stand, unpaired surrogates included, so that the text
+// can be written back to the very same bytes.
+std::u16string DecodeSourceText(std::string_view bytes);
 
 // Whether the lead and continuation bit patterns are those of UTF-8. Overlong forms, encoded
 // surrogates and lead bytes F5 to F7 pass; a sequence cut off by the end fails.
@@ -45,10 +55,11 @@ bool FindDeclEncodingValue(std::string_view utf8, std::size_t& at, std::size_t& 
 // the UTF ones is the ANSI code page; false, with no bytes, when the text does not fit it exactly.
 bool EncodeTextForSave(std::u16string_view text, const TXmlEncodingInfo& info, std::string& bytes);
 
-// Whether `text`, encoded in the ANSI code page, gives exactly `bytes`. A code page can decode bytes
-// to characters that encode back differently (an invalid double-byte pair, an undefined byte): such
-// a text, once saved, would change the file far from any edit. The text is encoded back in pieces,
-// each compared at once, so no second copy of the file is held.
-bool AnsiTextEncodesBackExactly(std::u16string_view text, std::string_view bytes);
+// The byte-order mark EncodeTextForSave writes first for `info`; empty when it writes none.
+std::string_view ByteOrderMark(const TXmlEncodingInfo& info);
+
+// `text` encoded as EncodeTextForSave encodes it, without any mark, appended to `bytes`. False when
+// the ANSI code page cannot hold it exactly; `bytes` may then hold part of it.
+bool AppendEncodedText(std::u16string_view text, std::u16string_view encoding, std::string& bytes);
 
 }  // namespace quorin

@@ -28,11 +28,4 @@ bool ParseXmlFileBytes(std::string bytes, TXmlEncodingInfo& info, std::unique_pt
   return doc != nullptr;
 }
 
-std::u16string DecodeXmlFileBytes(std::string bytes) {
-  TXmlEncodingInfo info;
-  std::string utf8;
-  DetectEncodingAndDecode(std::move(bytes), info, utf8);
-  return xml::Utf8ToUtf16(utf8);
-}
-
 }  // namespace quorin

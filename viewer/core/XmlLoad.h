@@ -18,7 +18,4 @@ namespace quorin {
 bool ParseXmlFileBytes(std::string bytes, TXmlEncodingInfo& info, std::unique_ptr<xml::Document>& doc,
                        std::string* text = nullptr);
 
-// The file's bytes decoded to the source text, exactly as `ParseXmlFileBytes` sets `info.Text`.
-std::u16string DecodeXmlFileBytes(std::string bytes);
-
 }  // namespace quorin

@@ -206,8 +206,9 @@ class TXmlViewer final {
   bool FIgnoreTreeSelChange = false;  // selection changes made by code build no table
   bool FEditMode = false;
   bool FModified = false;  // FSource differs from the file
-  // The text would not encode back to the file's bytes (an ANSI file its code page does not
-  // preserve): edit mode is refused, so nothing is ever written.
+  // The text would not encode back to the file's bytes (an invalid UTF-8 sequence after a mark, an
+  // odd last UTF-16 byte, an ANSI file its code page does not preserve), or was not compared with
+  // them: edit mode is refused, so nothing is ever written.
   bool FReadOnly = false;
   bool FInEndCellEdit = false;
   bool FInCloseQuery = false;

@@ -131,11 +131,13 @@ void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileN
   std::string parsedText;
   if (!LoadXmlDocument(FFileName, limit, FDoc, FEncodingInfo, &parsedText)) throw ViewerError("Cannot parse XML");
   FSource.clear();
+  // A text that would not be saved back to the file's own bytes is shown, but never edited: a save
+  // would change the file far from any edit.
   bool encodesBackExactly = false;
-  if (!LoadSourceText(FFileName, limit, FSource, encodesBackExactly)) {
+  if (!LoadSourceText(FFileName, limit, FEncodingInfo, FSource, encodesBackExactly)) {
+    // Nothing compared this text with the file's bytes, and it keeps no unpaired surrogate.
     FSource = xml::Utf8ToUtf16(parsedText);
-    // Nothing compared an ANSI text with the file's bytes then.
-    encodesBackExactly = FEncodingInfo.Encoding != kEncodingAnsi;
+    encodesBackExactly = false;
   }
   FReadOnly = !encodesBackExactly;
   // From here on FSource is the one copy of the text: for a large file the parse's copy would hold

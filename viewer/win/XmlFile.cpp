@@ -4,9 +4,8 @@
 
 #include <utility>
 
-#include "viewer/core/SourceTextDecoder.h"
+#include "viewer/core/SourceTextRead.h"
 #include "viewer/core/XmlLoad.h"
-#include "viewer/platform/AnsiCodePage.h"
 #include "viewer/win/WideString.h"
 
 namespace quorin {
@@ -14,8 +13,6 @@ namespace {
 
 // Largest single ReadFile/WriteFile request; files beyond it are moved in several calls.
 constexpr DWORD kMaxTransfer = 1u << 30;
-// Bytes read at a time for the source text.
-constexpr std::size_t kSourcePiece = 1u << 20;
 
 class UniqueFile {
  public:
@@ -105,57 +102,23 @@ bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
   return true;
 }
 
-// A file in the ANSI code page read again from the start. A single-byte code page converts piece by
-// piece; any other one needs the whole file at once, since a piece could end inside a character. The
-// text is the ANSI conversion itself: it has no unpaired surrogates, so a trip through UTF-8 would
-// give it back unchanged. Each piece of the text is encoded back and compared with the bytes it came
-// from while they are at hand.
-bool ReadAnsiSourceText(HANDLE file, std::size_t size, std::u16string& text, bool& encodesBackExactly) {
-  text.clear();
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
-  if (!AnsiCodePageIsSingleByte()) {
-    std::string bytes;
-    if (!ReadWholeFile(file, size, bytes)) return false;
-    text = AnsiCodePageToUtf16(bytes);
-    encodesBackExactly = AnsiTextEncodesBackExactly(text, bytes);
-    return true;
+// The open file's bytes, read from where its pointer is: the start, for a file just opened.
+class FileBytes final : public SourceBytes {
+ public:
+  explicit FileBytes(HANDLE file) : file_(file) {}
+  std::size_t Read(char* into, std::size_t most) override {
+    DWORD got = 0;
+    const DWORD request = most < kMaxTransfer ? static_cast<DWORD>(most) : kMaxTransfer;
+    return ReadFile(file_, into, request, &got, nullptr) ? got : 0;
   }
-  text.reserve(size);
-  encodesBackExactly = true;
-  std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
-  for (std::size_t done = 0; done < size;) {
-    const std::size_t count = size - done < piece.size() ? size - done : piece.size();
-    if (!ReadExactly(file, piece.data(), count)) return false;
-    const std::string_view bytes(piece.data(), count);
-    const std::u16string pieceText = AnsiCodePageToUtf16(bytes);
-    encodesBackExactly = encodesBackExactly && AnsiTextEncodesBackExactly(pieceText, bytes);
-    text += pieceText;
-    done += count;
+  bool Rewind() override {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file_, start, nullptr, FILE_BEGIN) != 0;
   }
-  return true;
-}
 
-// The source text read piece by piece, so that the file's bytes and its text are not held whole at
-// once.
-bool ReadSourceText(HANDLE file, std::size_t size, std::u16string& text, bool& encodesBackExactly) {
-  {
-    SourceTextDecoder decoder(size);
-    std::string piece(size < kSourcePiece ? size : kSourcePiece, '\0');
-    bool decodable = true;
-    for (std::size_t done = 0; done < size && decodable;) {
-      const std::size_t count = size - done < piece.size() ? size - done : piece.size();
-      if (!ReadExactly(file, piece.data(), count)) return false;
-      decodable = decoder.Feed(std::string_view(piece.data(), count));
-      done += count;
-    }
-    if (decodable && decoder.Finish(text)) {
-      encodesBackExactly = true;  // UTF-8 and UTF-16 texts are not checked
-      return true;
-    }
-  }  // the decoder's partial text is released before the file is read again
-  return ReadAnsiSourceText(file, size, text, encodesBackExactly);
-}
+ private:
+  HANDLE file_;
+};
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
@@ -217,28 +180,27 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
   }
 }
 
-bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text,
-                    bool& encodesBackExactly) {
+bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, const TXmlEncodingInfo& saveAs,
+                    std::u16string& text, bool& encodesBackExactly) {
   text.clear();
   encodesBackExactly = false;
   try {
     UniqueFile file(OpenForReading(fileName));
     std::size_t size = 0;
     if (!file || !SizeWithinLimit(file.get(), sizeLimit, size)) return false;
-    if (ReadSourceText(file.get(), size, text, encodesBackExactly)) return true;
-    text.clear();
-    encodesBackExactly = false;
-    return false;
+    FileBytes bytes(file.get());
+    if (ReadSourceTextInPieces(bytes, size, saveAs, text, encodesBackExactly)) return true;
   } catch (...) {
-    text.clear();
-    encodesBackExactly = false;
-    return false;
   }
+  text.clear();
+  encodesBackExactly = false;
+  return false;
 }
 
 bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text) {
   bool encodesBackExactly = false;
-  return LoadSourceText(fileName, sizeLimit, text, encodesBackExactly);
+  TXmlEncodingInfo saveAs;
+  return LoadSourceText(fileName, sizeLimit, saveAs, text, encodesBackExactly);
 }
 
 bool SaveTextToFile(const std::u16string& fileName, const std::u16string& text, const TXmlEncodingInfo& info) {

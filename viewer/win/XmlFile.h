@@ -21,10 +21,11 @@ bool LoadXmlDocument(const std::u16string& fileName, std::int64_t sizeLimit,
 // opened or read whole or is larger than `sizeLimit`.
 bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text);
 
-// The same, and tells whether the text, saved unchanged, would give exactly the file's bytes again.
-// Only a file read in the ANSI code page can fail that; false as well when the text was not read.
-bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, std::u16string& text,
-                    bool& encodesBackExactly);
+// The same, and tells whether the text, saved unchanged as `saveAs` says (the record the document
+// was loaded with), would give exactly the file's bytes again; false as well when the text was not
+// read.
+bool LoadSourceText(const std::u16string& fileName, std::int64_t sizeLimit, const TXmlEncodingInfo& saveAs,
+                    std::u16string& text, bool& encodesBackExactly);
 
 // Writes `text` in the encoding and mark state of `info` to a temporary file beside the file, checks
 // that it parses and puts it in the file's place. True when the file now holds the text; on false the
