@@ -23,7 +23,7 @@ packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 x86_packages=(g++-multilib g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
 x86=1
 if [ -z "${QUORIN_DEPS_RUN_ONLY:-}" ]; then
-  packages+=(g++ clang libclang-rt-14-dev googletest libbenchmark-dev qemu-user "${x86_packages[@]}")
+  packages+=(g++ clang libclang-rt-14-dev googletest libbenchmark-dev libpugixml-dev qemu-user "${x86_packages[@]}")
 elif [ -n "${QUORIN_DEPS_X86:-}" ]; then
   packages+=("${x86_packages[@]}")
 else
