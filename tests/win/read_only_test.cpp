@@ -2,6 +2,7 @@
 // refused, so that nothing is ever written to it; files that do encode back edit as before.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,43 @@ TEST(ReadOnlyFile, EditModeIsRefusedWithAWarning) {
   }
 }
 
+// Two rows of a UTF-16 file, "<r><i a='1'/><i a='2'>VALUE</i></r>", with the value's code units as given.
+std::string Utf16Rows(bool littleEndian, std::initializer_list<char16_t> value) {
+  std::u16string text = u"<r><i a='1'/><i a='2'>";
+  text += value;
+  text += u"</i></r>";
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+TEST(ReadOnlyFile, AnOddLastUtf16ByteKeepsTheFileFromEdits) {
+  for (bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian ? "UTF-16LE" : "UTF-16BE");
+    const std::string file = Utf16Rows(littleEndian, {u'v'}) + "x";
+    RecordedFeedback feedback;
+    EditingViewer viewer(file, false);
+    TXmlViewer& v = *viewer;
+    ASSERT_NE(viewer.get(), nullptr) << "the file is still shown";
+    EXPECT_TRUE(v.FReadOnly);
+    EXPECT_EQ(ItemCount(v), 2);
+    PressWithCtrl(v, 'E');
+    EXPECT_FALSE(v.FEditMode);
+    EXPECT_EQ(EditStatus(v), u" READ ONLY");
+    EXPECT_EQ(feedback.beeps, std::vector<UINT>{MB_ICONWARNING});
+    PressWithCtrl(v, 'S');
+    EXPECT_EQ(viewer.FileBytes(), file) << "the byte a save would drop is still there";
+  }
+}
+
 TEST(ReadOnlyFile, FilesThatEncodeBackEnterEditMode) {
-  std::vector<std::string> files = {"<r><i a='caf\xC3\xA9'/></r>", "\xEF\xBB\xBF<r/>"};
+  std::vector<std::string> files = {"<r><i a='caf\xC3\xA9'/></r>", "\xEF\xBB\xBF<r/>",
+                                    // The source text keeps unpaired surrogates as they stand.
+                                    Utf16Rows(true, {u'\xD800', u'v'}), Utf16Rows(false, {u'v', u'\xDC00'})};
   if (GetACP() == 1252) files.push_back(WesternFileWithEveryHighByte());
   for (const std::string& file : files) {
     SCOPED_TRACE(testing::PrintToString(file.substr(0, 24)));
