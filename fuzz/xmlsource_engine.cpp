@@ -4,6 +4,7 @@
 // Input: an optional NUL byte splits the text shown to the engine from the text the DOM is parsed
 // from; without one both are the same, and then every successful edit must be lossless: the new
 // text parses to a tree equal to the DOM after the matching change. The last bytes steer the edits.
+// Bytes FE and FF also stand for unpaired surrogates kept in the text, U+FFFD in the DOM.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -191,6 +192,24 @@ void EditOnce(std::string_view utf8, const std::u16string& text, std::uint8_t op
   CheckLossless(text, out, doc, op % 4);
 }
 
+// The text of a UTF-16 file keeps unpaired surrogates where the reader was given U+FFFD. Bytes FE
+// and FF, never part of UTF-8, stand for a high and a low surrogate in `text`; `utf8` is what the
+// reader is given for it. False when the source has none.
+bool WithSurrogates(std::string_view source, std::string& utf8, std::u16string& text) {
+  if (source.find_first_of("\xFE\xFF") == std::string_view::npos) return false;
+  text.clear();
+  for (std::size_t from = 0; from <= source.size();) {
+    const std::size_t at = source.find_first_of("\xFE\xFF", from);
+    xml::AppendUtf8AsUtf16(source.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from),
+                           text);
+    if (at == std::string_view::npos) break;
+    text += source[at] == '\xFE' ? u'\xD800' : u'\xDC00';
+    from = at + 1;
+  }
+  utf8 = xml::Utf16ToUtf8(text);
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -232,11 +251,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // Lossless edits of a text and its own DOM.
+  // Lossless edits of a text and its own DOM, also with unpaired surrogates in the text.
   if (split == std::string_view::npos && size >= 4) {
     const std::u16string value = xml::Utf8ToUtf16(input.substr(size - 4 < 8 ? 0 : size - 8, 4));
     for (std::size_t k = 0; k < 6 && k + 1 < size; ++k)
       EditOnce(source, text, data[size - 1 - k], data[(k * 31) % size], value);
+    std::string readerUtf8;
+    std::u16string kept;
+    if (WithSurrogates(source, readerUtf8, kept)) {
+      for (std::size_t k = 0; k < 6 && k + 1 < size; ++k)
+        EditOnce(readerUtf8, kept, data[size - 1 - k], data[(k * 31) % size], value);
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "xml/Utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -83,49 +84,83 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
-  out.reserve(out.size() + utf16.size() + utf16.size() / 2);
-  const std::size_t n = utf16.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // Markup is mostly ASCII: a run of it is found first and appended in one step.
-    std::size_t ascii = i;
-    while (ascii < n && utf16[ascii] < 0x80) ++ascii;
-    if (ascii > i) {
-      const std::size_t at = out.size();
-      out.resize(at + (ascii - i));
-      for (std::size_t k = i; k < ascii; ++k) out[at + (k - i)] = static_cast<char>(utf16[k]);
-      i = ascii;
-      if (i == n) break;
+namespace {
+
+// Units converted at a time: the output is sized for the longest form of a block, then trimmed.
+constexpr std::size_t kUtf8Block = 4096;
+// UTF-8 never takes more than 3 bytes for one UTF-16 unit (a pair's 4 bytes stand for 2).
+constexpr std::size_t kMostBytesPerUnit = 3;
+
+char* PutUtf8(char* o, std::uint32_t c) {
+  if (c < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (c >> 12));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (c >> 18));
+    *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  return o;
+}
+
+// Converts [i, end) of `in` to `o`; a pair that `end` would cut is taken whole.
+char* PutUtf16AsUtf8(const char16_t* in, std::size_t i, std::size_t end, std::size_t n, char* o) {
+  while (i < end) {
+    // Markup is mostly ASCII: four units at a time while none is above U+007F.
+    while (end - i >= 4) {
+      std::uint64_t word;
+      std::memcpy(&word, in + i, sizeof word);
+      if (word & 0xFF80FF80FF80FF80ull) break;
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(in[i + k]);
+      i += 4;
+      o += 4;
     }
-    std::uint32_t c = utf16[i];
+    if (i == end) break;
+    std::uint32_t c = in[i++];
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-        ++i;
+      if (c <= 0xDBFF && i < n && in[i] >= 0xDC00 && in[i] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (in[i++] - 0xDC00u);
       } else {
         c = 0xFFFD;  // unpaired surrogate
       }
     }
-    AppendUtf8(out, c);
+    o = PutUtf8(o, c);
+  }
+  return o;
+}
+
+}  // namespace
+
+void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
+  const std::size_t n = utf16.size();
+  out.reserve(out.size() + n + n / 2);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t end = std::min(n, i + kUtf8Block);
+    // A pair across the block's end goes into this block.
+    if (end < n && utf16[end - 1] >= 0xD800 && utf16[end - 1] <= 0xDBFF) ++end;
+    const std::size_t at = out.size();
+    out.resize(at + kMostBytesPerUnit * (end - i));
+    char* const start = out.data();
+    char* const o = PutUtf16AsUtf8(utf16.data(), i, end, n, start + at);
+    out.resize(static_cast<std::size_t>(o - start));
+    i = end;
   }
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    return;
   }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(PutUtf8(bytes, c) - bytes));
 }
 
 }  // namespace xml

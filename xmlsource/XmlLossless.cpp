@@ -218,9 +218,17 @@ bool FormOneLineBreak(char16_t first, char16_t second, const Node* node) {
   return second == 0x85 && document != nullptr && document->Version() == u"1.1";
 }
 
+// Two units that an edit brings together and that then read as one character: a line break, or
+// a surrogate pair made of two unpaired surrogates (a UTF-16 file's text keeps them, and the reader
+// had a U+FFFD for each).
+bool FormOneCharacter(char16_t first, char16_t second, const Node* node) {
+  if (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF) return true;
+  return FormOneLineBreak(first, second, node);
+}
+
 // Cutting [a, b) out of S joins the units on either side.
-bool JoinsLineBreak(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
-  return a > 0 && b < S.size() && FormOneLineBreak(S[a - 1], S[b], node);
+bool JoinsOneCharacter(std::u16string_view S, std::size_t a, std::size_t b, const Node* node) {
+  return a > 0 && b < S.size() && FormOneCharacter(S[a - 1], S[b], node);
 }
 
 // The stretch to delete for a node. Blanks between constructs belong to no node, but once the node
@@ -260,7 +268,7 @@ bool NodeDeleteRange(std::u16string_view S, const SpanFinder& spans, const Node*
     while (j > 0 && IsBlank(S[j - 1])) --j;
     if (j == 0 || S[j - 1] == u'>') a = j;
   }
-  return !JoinsLineBreak(S, a, b, node);
+  return !JoinsOneCharacter(S, a, b, node);
 }
 
 void AppendEscapedText(std::u16string& out, std::u16string_view value) {
@@ -620,7 +628,9 @@ bool InsertNodeTextAfter(std::u16string_view S, const TXmlNodeSpans& nodeSpans, 
     prefixed += xml;
     xml = std::move(prefixed);
   }
-  if (end > 0 && FormOneLineBreak(S[end - 1], xml[0], reference)) return Refuse(S, newText);
+  if ((end > 0 && FormOneCharacter(S[end - 1], xml.front(), reference)) ||
+      (end < S.size() && FormOneCharacter(xml.back(), S[end], reference)))
+    return Refuse(S, newText);
   return Accept(InsertTextAt(S, end, xml), newText);
 }
 

@@ -92,6 +92,17 @@ TEST(UnpairedSurrogates, EditsRewriteOnlyTheirOwnCharacters) {
   }
 }
 
+TEST(UnpairedSurrogates, NoEditJoinsTwoOfThemIntoAPair) {
+  // Without the element between them the two would read as one character, not as two U+FFFD.
+  const Opened o = OpenSource(u"<r>a\xD800<b/>\xDC00" u"c<d/>\xDC00<e/>\xD800</r>");
+  std::u16string out;
+  EXPECT_FALSE(DeleteNodeText(o.text, o.nodes, Element(o, "b"), out));
+  EXPECT_FALSE(DeleteNodesText(o.text, o.nodes, {Element(o, "d"), Element(o, "b")}, out));
+  // A low one before a high one makes no pair.
+  ASSERT_TRUE(DeleteNodeText(o.text, o.nodes, Element(o, "e"), out));
+  EXPECT_TRUE(out == u"<r>a\xD800<b/>\xDC00" u"c<d/>\xDC00\xD800</r>");
+}
+
 TEST(UnpairedSurrogates, APairIsNoStandInForTheReplacement) {
   // The DOM holds U+FFFD twice where the text holds a pair: that text is not the node's.
   Opened o;
