@@ -125,7 +125,7 @@ char* PutUtf16AsUtf8(const char16_t* in, std::size_t i, std::size_t end, std::si
       continue;
     }
     if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i < n && in[i] >= 0xDC00 && in[i] <= 0xDFFF) {
+      if (c <= 0xDBFF && i < n && IsLowSurrogate(in[i])) {
         c = 0x10000 + ((c - 0xD800) << 10) + (in[i++] - 0xDC00u);
       } else {
         c = 0xFFFD;  // unpaired surrogate
@@ -144,7 +144,7 @@ void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
   for (std::size_t i = 0; i < n;) {
     std::size_t end = std::min(n, i + kUtf8Block);
     // A pair across the block's end goes into this block.
-    if (end < n && utf16[end - 1] >= 0xD800 && utf16[end - 1] <= 0xDBFF) ++end;
+    if (end < n && IsHighSurrogate(utf16[end - 1])) ++end;
     const std::size_t at = out.size();
     out.resize(at + kMostBytesPerUnit * (end - i));
     char* const start = out.data();

@@ -6,6 +6,9 @@
 
 namespace xml {
 
+constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // The same conversion appended to `out`, for text decoded piece by piece into one string.
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "xml/Utf.h"
+
 namespace quorin {
 
 bool DecodeReference(std::u16string_view body, char32_t& value) {
@@ -71,12 +73,9 @@ std::size_t MarkupDeclarationEnd(std::u16string_view text, std::size_t from, std
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 bool IsUnpairedAt(std::u16string_view text, std::size_t i) {
-  if (IsHighSurrogate(text[i])) return i + 1 == text.size() || !IsLowSurrogate(text[i + 1]);
-  if (IsLowSurrogate(text[i])) return i == 0 || !IsHighSurrogate(text[i - 1]);
+  if (xml::IsHighSurrogate(text[i])) return i + 1 == text.size() || !xml::IsLowSurrogate(text[i + 1]);
+  if (xml::IsLowSurrogate(text[i])) return i == 0 || !xml::IsHighSurrogate(text[i - 1]);
   return false;
 }
 

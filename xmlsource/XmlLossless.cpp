@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "xml/Utf.h"
 #include "xmlsource/XmlChars.h"
 
 namespace quorin {
@@ -222,7 +223,7 @@ bool FormOneLineBreak(char16_t first, char16_t second, const Node* node) {
 // a surrogate pair made of two unpaired surrogates (a UTF-16 file's text keeps them, and the reader
 // had a U+FFFD for each).
 bool FormOneCharacter(char16_t first, char16_t second, const Node* node) {
-  if (first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF) return true;
+  if (xml::IsHighSurrogate(first) && xml::IsLowSurrogate(second)) return true;
   return FormOneLineBreak(first, second, node);
 }
 

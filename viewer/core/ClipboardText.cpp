@@ -1,13 +1,12 @@
 #include "viewer/core/ClipboardText.h"
 
+#include "xml/Utf.h"
+
 namespace quorin {
 
 namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 const std::vector<std::u16string>* RowOfItem(const TCellTable& cells, const std::vector<int>& visibleRows,
                                              int item) {
@@ -20,7 +19,7 @@ const std::vector<std::u16string>* RowOfItem(const TCellTable& cells, const std:
 
 std::u16string ColumnDelimiterFrom(std::u16string_view setting) {
   if (setting.empty()) return u"\t";
-  if (setting.size() >= 2 && IsHighSurrogate(setting[0]) && IsLowSurrogate(setting[1])) {
+  if (setting.size() >= 2 && xml::IsHighSurrogate(setting[0]) && xml::IsLowSurrogate(setting[1])) {
     return std::u16string(setting.substr(0, 2));
   }
   return std::u16string(setting.substr(0, 1));

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "xml/Utf.h"
+
 namespace quorin {
 namespace {
 
 // Code units encoded at a time, so that what is compared stays small.
 constexpr std::size_t kEncodePiece = 1u << 16;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using xml::IsHighSurrogate;
+using xml::IsLowSurrogate;
 
 }  // namespace
 
@@ -32,8 +34,8 @@ void EncodeBackCheck::Compare(std::string_view bytes, std::u16string_view text) 
 
 bool EncodeBackCheck::Finish() {
   CompareMark();
-  if (exact_ && !heldUnit_.empty()) Match(heldUnit_);
-  heldUnit_.clear();
+  if (exact_ && heldUnit_ != 0) Match(std::u16string_view(&heldUnit_, 1));
+  heldUnit_ = 0;
   return exact_ && unmatched_.size() == unmatchedAt_;
 }
 
@@ -45,14 +47,12 @@ void EncodeBackCheck::CompareMark() {
 
 void EncodeBackCheck::CompareUnits(std::u16string_view text) {
   // A surrogate pair is encoded as one character, so it is never cut between two pieces.
-  if (!heldUnit_.empty() && !text.empty()) {
-    joined_.assign(heldUnit_);
-    heldUnit_.clear();
-    if (IsLowSurrogate(text.front())) {
-      joined_ += text.front();
-      text.remove_prefix(1);
-    }
-    Match(joined_);
+  if (heldUnit_ != 0 && !text.empty()) {
+    const char16_t joined[2] = {heldUnit_, text.front()};
+    heldUnit_ = 0;
+    const std::size_t count = IsLowSurrogate(text.front()) ? 2 : 1;
+    text.remove_prefix(count - 1);
+    Match(std::u16string_view(joined, count));
   }
   while (!text.empty() && exact_) {
     std::size_t count = std::min(kEncodePiece, text.size());
@@ -60,7 +60,7 @@ void EncodeBackCheck::CompareUnits(std::u16string_view text) {
       if (count < text.size()) {
         ++count;
       } else {
-        heldUnit_.assign(1, text.back());
+        heldUnit_ = text.back();
         if (--count == 0) break;
       }
     }

@@ -44,10 +44,9 @@ class EncodeBackCheck {
   std::string unmatched_;
   std::size_t unmatchedAt_ = 0;
   std::string_view bytes_;
-  // A high surrogate that ended the text given so far: its pair may come with the next units.
-  std::u16string heldUnit_;
+  // A high surrogate that ended the text given so far (0: none): its pair may come with the next units.
+  char16_t heldUnit_ = 0;
   std::string encoded_;
-  std::u16string joined_;
 };
 
 // The check over a whole text and a whole file.

@@ -59,18 +59,10 @@ void SourceTextDecoder::Decide(bool atEnd) {
 }
 
 std::size_t SourceTextDecoder::DecodeUtf16(std::string_view bytes, bool atEnd) {
-  const bool little = form_ == Form::Utf16Le;
-  const std::size_t units = bytes.size() / 2;
-  const std::size_t at = text_.size();
-  text_.resize(at + units);
-  char16_t* out = text_.data() + at;
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   // Every code unit as it stands, so that the text encodes back to these very bytes.
-  for (std::size_t i = 0; i < units; ++i, in += 2) {
-    out[i] = static_cast<char16_t>(little ? (in[1] << 8) | in[0] : (in[0] << 8) | in[1]);
-  }
+  AppendUtf16Units(bytes, form_ == Form::Utf16Le, text_);
   // A last odd byte waits for the next piece, and is dropped at the end.
-  return atEnd ? bytes.size() : 2 * units;
+  return atEnd ? bytes.size() : bytes.size() / 2 * 2;
 }
 
 std::size_t SourceTextDecoder::DecodeReady(std::string_view bytes, bool atEnd) {

@@ -23,15 +23,9 @@ bool StartsWithBytes(std::string_view bytes, std::initializer_list<unsigned char
   return true;
 }
 
-// Code unit i from bytes 2i and 2i + 1, unpaired surrogates as they stand; a last odd byte is dropped.
 std::u16string Utf16Units(std::string_view bytes, bool littleEndian) {
-  const std::size_t units = bytes.size() / 2;
-  std::u16string text(units, u'\0');
-  for (std::size_t i = 0; i < units; ++i) {
-    const unsigned first = ByteAt(bytes, 2 * i);
-    const unsigned second = ByteAt(bytes, 2 * i + 1);
-    text[i] = static_cast<char16_t>(littleEndian ? (second << 8) | first : (first << 8) | second);
-  }
+  std::u16string text;
+  AppendUtf16Units(bytes, littleEndian, text);
   return text;
 }
 
@@ -115,6 +109,17 @@ std::u16string DecodeSourceText(std::string_view bytes) {
   if (info.Encoding == kEncodingUtf8) return xml::Utf8ToUtf16(content);
   if (info.Encoding == kEncodingAnsi) return AnsiCodePageToUtf16(content);
   return Utf16Units(content, info.Encoding == kEncodingUtf16Le);
+}
+
+void AppendUtf16Units(std::string_view bytes, bool littleEndian, std::u16string& text) {
+  const std::size_t units = bytes.size() / 2;
+  const std::size_t at = text.size();
+  text.resize(at + units);
+  char16_t* out = text.data() + at;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < units; ++i, in += 2) {
+    out[i] = static_cast<char16_t>(littleEndian ? (in[1] << 8) | in[0] : (in[0] << 8) | in[1]);
+  }
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -38,6 +38,10 @@ void DetectEncodingAndDecode(std::string bytes, TXmlEncodingInfo& info, std::str
 // can be written back to the very same bytes.
 std::u16string DecodeSourceText(std::string_view bytes);
 
+// Code unit i from bytes 2i and 2i + 1, appended to `text` as they stand, unpaired surrogates
+// included; a last odd byte is left out.
+void AppendUtf16Units(std::string_view bytes, bool littleEndian, std::u16string& text);
+
 // Whether the lead and continuation bit patterns are those of UTF-8. Overlong forms, encoded
 // surrogates and lead bytes F5 to F7 pass; a sequence cut off by the end fails.
 bool IsValidUtf8(std::string_view bytes);

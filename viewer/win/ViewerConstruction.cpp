@@ -135,9 +135,9 @@ void TXmlViewer::ReadSettingsAndFile(HWND parentWin, const std::u16string& fileN
   // would change the file far from any edit.
   bool encodesBackExactly = false;
   if (!LoadSourceText(FFileName, limit, FEncodingInfo, FSource, encodesBackExactly)) {
-    // Nothing compared this text with the file's bytes, and it keeps no unpaired surrogate.
+    // Nothing compared this text with the file's bytes (the answer stays false), and it keeps no
+    // unpaired surrogate.
     FSource = xml::Utf8ToUtf16(parsedText);
-    encodesBackExactly = false;
   }
   FReadOnly = !encodesBackExactly;
   // From here on FSource is the one copy of the text: for a large file the parse's copy would hold

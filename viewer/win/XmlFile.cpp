@@ -82,14 +82,18 @@ bool SizeWithinLimit(HANDLE file, std::int64_t sizeLimit, std::size_t& size) {
   return true;
 }
 
+// One read of at most `most` bytes: how many came, 0 on a failure or at the end.
+std::size_t ReadSome(HANDLE file, char* into, std::size_t most) {
+  const DWORD request = most < kMaxTransfer ? static_cast<DWORD>(most) : kMaxTransfer;
+  DWORD got = 0;
+  return ReadFile(file, into, request, &got, nullptr) ? got : 0;
+}
+
 // Reads exactly `count` bytes; fewer is a failure.
 bool ReadExactly(HANDLE file, char* into, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const std::size_t rest = count - done;
-    const DWORD request = rest < kMaxTransfer ? static_cast<DWORD>(rest) : kMaxTransfer;
-    DWORD got = 0;
-    if (!ReadFile(file, into + done, request, &got, nullptr) || got == 0) return false;
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t got = ReadSome(file, into + done, count - done);
+    if (got == 0) return false;
     done += got;
   }
   return true;
@@ -106,11 +110,7 @@ bool ReadWholeFile(HANDLE file, std::size_t size, std::string& bytes) {
 class FileBytes final : public SourceBytes {
  public:
   explicit FileBytes(HANDLE file) : file_(file) {}
-  std::size_t Read(char* into, std::size_t most) override {
-    DWORD got = 0;
-    const DWORD request = most < kMaxTransfer ? static_cast<DWORD>(most) : kMaxTransfer;
-    return ReadFile(file_, into, request, &got, nullptr) ? got : 0;
-  }
+  std::size_t Read(char* into, std::size_t most) override { return ReadSome(file_, into, most); }
   bool Rewind() override {
     LARGE_INTEGER start{};
     return SetFilePointerEx(file_, start, nullptr, FILE_BEGIN) != 0;
