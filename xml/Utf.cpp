@@ -106,8 +106,9 @@ char* PutUtf8(char* o, std::uint32_t c) {
   return o;
 }
 
-// Converts [i, end) of `in` to `o`; a pair that `end` would cut is taken whole.
-char* PutUtf16AsUtf8(const char16_t* in, std::size_t i, std::size_t end, std::size_t n, char* o) {
+// Converts [i, end) of `in` to `o`, reading no unit at or past `end`: a surrogate pair is taken only
+// when both its units lie in the range.
+char* PutUtf16AsUtf8(const char16_t* in, std::size_t i, std::size_t end, char* o) {
   while (i < end) {
     // Markup is mostly ASCII: four units at a time while none is above U+007F.
     while (end - i >= 4) {
@@ -125,7 +126,7 @@ char* PutUtf16AsUtf8(const char16_t* in, std::size_t i, std::size_t end, std::si
       continue;
     }
     if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i < n && IsLowSurrogate(in[i])) {
+      if (c <= 0xDBFF && i < end && IsLowSurrogate(in[i])) {
         c = 0x10000 + ((c - 0xD800) << 10) + (in[i++] - 0xDC00u);
       } else {
         c = 0xFFFD;  // unpaired surrogate
@@ -143,12 +144,13 @@ void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
   out.reserve(out.size() + n + n / 2);
   for (std::size_t i = 0; i < n;) {
     std::size_t end = std::min(n, i + kUtf8Block);
-    // A pair across the block's end goes into this block.
-    if (end < n && IsHighSurrogate(utf16[end - 1])) ++end;
+    // A pair across the block's end goes into this block; a high surrogate without its low one
+    // stays the block's last unit.
+    if (end < n && IsHighSurrogate(utf16[end - 1]) && IsLowSurrogate(utf16[end])) ++end;
     const std::size_t at = out.size();
     out.resize(at + kMostBytesPerUnit * (end - i));
     char* const start = out.data();
-    char* const o = PutUtf16AsUtf8(utf16.data(), i, end, n, start + at);
+    char* const o = PutUtf16AsUtf8(utf16.data(), i, end, start + at);
     out.resize(static_cast<std::size_t>(o - start));
     i = end;
   }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/xml/Utf16BlockEnds.h"
 #include "viewer/core/EncodeBackCheck.h"
 #include "viewer/core/SourceTextDecoder.h"
 #include "viewer/core/XmlEncoding.h"
@@ -308,6 +309,51 @@ TEST(EncodeBackCheck, PiecesAnswerAsTheWhole) {
         EXPECT_EQ(check.Finish(), whole) << units << " units at a time, bytes " << lag << " ahead";
       }
     }
+  }
+}
+
+// A UTF-16 file is converted to UTF-8 in blocks for the reader, and a UTF-8 save converts the source
+// text the same way: with surrogates on every unit around a block's end, the DOM's text, the source
+// text and the saved bytes are what a conversion unit by unit gives.
+TEST(ParseXmlFileBytes, Utf16SurrogatesAroundBlockEndsReadAndSaveAsOneUnitAtATime) {
+  using namespace utf16blocks;
+  const TXmlEncodingInfo utf8 = Info(u"UTF-8", false);
+  for (const TXmlEncodingInfo& form : {Info(u"UTF-16LE", true), Info(u"UTF-16BE", false)}) {
+    for (const Case& c : BlockEndCases(u"<r>", u"</r>")) {
+      SCOPED_TRACE(testing::PrintToString(form.Encoding) + ", " + c.name);
+      std::string file;
+      ASSERT_TRUE(EncodeTextForSave(c.text, form, file));
+      std::unique_ptr<xml::Document> doc;
+      TXmlEncodingInfo info;
+      if (!ParseXmlFileBytes(file, info, doc)) {
+        ADD_FAILURE() << "declined";
+        continue;
+      }
+      const std::u16string value = c.text.substr(3, c.text.size() - 7);
+      EXPECT_EQ(doc->DocumentElement()->TextContent(), ReferenceUtf16(value));
+      const std::u16string source = DecodeSourceText(file);
+      EXPECT_EQ(source, c.text);
+      EXPECT_TRUE(TextEncodesBackExactly(source, form, file));
+      std::string saved;
+      ASSERT_TRUE(EncodeTextForSave(source, utf8, saved));
+      EXPECT_EQ(saved, ReferenceUtf8(c.text));
+    }
+  }
+}
+
+// The encode-back check encodes the text in pieces of its own: around their ends too, a text
+// answers as its encoding as a whole does.
+TEST(EncodeBackCheck, SurrogatesAroundItsPieceEndsAnswerAsTheWhole) {
+  using namespace utf16blocks;
+  const TXmlEncodingInfo utf8 = Info(u"UTF-8", false);
+  for (const Case& c : BlockEndCases(u"<r>", u"</r>", {std::size_t{1} << 16})) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = ReferenceUtf8(c.text);
+    EXPECT_TRUE(TextEncodesBackExactly(c.text, utf8, bytes));
+    EncodeBackCheck check(utf8);
+    check.Compare(std::string_view(bytes).substr(0, bytes.size() / 2), std::u16string_view(c.text).substr(0, 1));
+    check.Compare(std::string_view(bytes).substr(bytes.size() / 2), std::u16string_view(c.text).substr(1));
+    EXPECT_TRUE(check.Finish());
   }
 }
 

@@ -101,5 +101,27 @@ TEST(OddFiles, EachTakesItsRoadAndASaveChangesOnlyTheValue) {
   }
 }
 
+// The reader's UTF-8 copy of a UTF-16 file is made in blocks of 4096 units. An unpaired high
+// surrogate as a block's last unit, followed by a pair, is one U+FFFD and then the pair's character.
+TEST(OddFiles, AnUnpairedHighSurrogateBeforeAPairAtABlockEndShowsAsItStands) {
+  const std::u16string head = u"<r><i a=\"1\"/><i a=\"";
+  const std::u16string fill(4095 - head.size(), u'x');
+  const std::u16string file = head + fill + u"\xD800\xD800\xDC00\"/></r>";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : file) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  EditingViewer viewer(bytes, false);
+  ASSERT_NE(viewer.get(), nullptr) << "declined";
+  TXmlViewer& v = *viewer;
+  const int col = ColumnCaptioned(v, kValueCaption);
+  ASSERT_GE(col, 0);
+  ASSERT_EQ(v.FVisibleRows.size(), 2u);
+  const std::u16string& value = v.FCells[v.FVisibleRows[1]][col];
+  EXPECT_EQ(value.substr(0, fill.size()), fill);
+  EXPECT_EQ(value.substr(fill.size()), u"\uFFFD\U00010000");
+}
+
 }  // namespace
 }  // namespace quorin

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/xml/Utf16BlockEnds.h"
 #include "xml/Utf.h"
 
 namespace {
@@ -42,6 +43,22 @@ TEST(AppendUtf8AsUtf16, AppendsWhatUtf8ToUtf16Gives) {
   EXPECT_EQ(text, u"kept caf\u00E9 \U0001F600 \uFFFD");
   xml::AppendUtf8AsUtf16("", text);
   EXPECT_EQ(text, u"kept caf\u00E9 \U0001F600 \uFFFD");
+}
+
+// The encoder works in blocks: no pattern of surrogates at a block's end may change what a unit at a
+// time gives, also after text already in the output.
+TEST(Utf16ToUtf8, SurrogatesAroundBlockEndsConvertAsOneUnitAtATime) {
+  using namespace quorin::utf16blocks;
+  for (const std::u16string& tail : {std::u16string(), std::u16string(u"yz")}) {
+    for (const Case& c : BlockEndCases(u"", tail)) {
+      SCOPED_TRACE(c.name + (tail.empty() ? ", at the text's end" : ", text follows"));
+      const std::string expected = ReferenceUtf8(c.text);
+      EXPECT_EQ(xml::Utf16ToUtf8(c.text), expected);
+      std::string appended = "kept";
+      xml::AppendUtf16AsUtf8(c.text, appended);
+      EXPECT_EQ(appended, "kept" + expected);
+    }
+  }
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ void EncodeBackCheck::CompareUnits(std::u16string_view text) {
   while (!text.empty() && exact_) {
     std::size_t count = std::min(kEncodePiece, text.size());
     if (IsHighSurrogate(text[count - 1])) {
+      // Only a pair is taken whole: a high surrogate followed by anything else is encoded alone.
       if (count < text.size()) {
-        ++count;
+        if (IsLowSurrogate(text[count])) ++count;
       } else {
         heldUnit_ = text.back();
         if (--count == 0) break;
