@@ -8,10 +8,10 @@ bool IsSign(char16_t c) { return c == u'+' || c == u'-'; }
 
 }  // namespace
 
-int SplitDecimalNumber(std::u16string_view text, std::u16string& intPart, std::u16string& fracPart,
-                       char16_t& sep) {
-  intPart.clear();
-  fracPart.clear();
+int SplitDecimalNumberInPlace(std::u16string_view text, std::u16string_view& intPart,
+                              std::u16string_view& fracPart, char16_t& sep) {
+  intPart = {};
+  fracPart = {};
   sep = 0;
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -34,14 +34,23 @@ int SplitDecimalNumber(std::u16string_view text, std::u16string& intPart, std::u
   const bool signed_ = IsSign(t[0]);
   if (signed_ && t.size() == 1) return 0;
   if (sepIndex == std::u16string_view::npos) {
-    intPart.assign(t);
+    intPart = t;
     return 1;
   }
   if (sepIndex == 0 || sepIndex == t.size() - 1 || (sepIndex == 1 && signed_)) return 0;
-  intPart.assign(t.substr(0, sepIndex));
-  fracPart.assign(t.substr(sepIndex + 1));
+  intPart = t.substr(0, sepIndex);
+  fracPart = t.substr(sepIndex + 1);
   sep = t[sepIndex];
   return 2;
+}
+
+int SplitDecimalNumber(std::u16string_view text, std::u16string& intPart, std::u16string& fracPart,
+                       char16_t& sep) {
+  std::u16string_view intView, fracView;
+  const int kind = SplitDecimalNumberInPlace(text, intView, fracView, sep);
+  intPart.assign(intView);
+  fracPart.assign(fracView);
+  return kind;
 }
 
 }  // namespace quorin

@@ -15,6 +15,11 @@ namespace quorin {
 int SplitDecimalNumber(std::u16string_view text, std::u16string& intPart, std::u16string& fracPart,
                        char16_t& sep);
 
+// The same test with the parts given as views into `text`, for a caller that examines many texts
+// and keeps none of the parts.
+int SplitDecimalNumberInPlace(std::u16string_view text, std::u16string_view& intPart,
+                              std::u16string_view& fracPart, char16_t& sep);
+
 // The x at which integer parts end: after the widest integer part when the column has fractions,
 // else at the right margin.
 constexpr std::int32_t DecimalAnchorRight(std::int32_t left, std::int32_t right, std::int32_t margin,

@@ -4,13 +4,14 @@
 
 #include "viewer/core/CellPrefetch.h"
 #include "viewer/core/DecimalAlign.h"
+#include "viewer/core/TextWidthCache.h"
 
 namespace quorin {
 namespace {
 
 class FittingPass {
  public:
-  FittingPass(const TCellRows& cells, const TColumnFitSettings& settings, TextMeasurer& measurer,
+  FittingPass(const TCellRows& cells, const TColumnFitSettings& settings, TextWidthCache& measurer,
               TColumnFitResult& result, std::vector<std::int32_t>& limit)
       : cells_(cells), settings_(settings), measurer_(measurer), result_(result), limit_(limit) {}
 
@@ -25,7 +26,7 @@ class FittingPass {
       if (limit_[col] > 0 && limit_[col] < width) width = limit_[col];
     }
     if (settings_.decimalAlign && result_.decimalAligned[col]) {
-      const int kind = SplitDecimalNumber(text, intPart_, fracPart_, sep_);
+      const int kind = SplitDecimalNumberInPlace(text, intPart_, fracPart_, sep_);
       if (kind == 0) {
         result_.decimalAligned[col] = false;
         result_.hasFraction[col] = false;
@@ -40,10 +41,10 @@ class FittingPass {
  private:
   const TCellRows& cells_;
   const TColumnFitSettings& settings_;
-  TextMeasurer& measurer_;
+  TextWidthCache& measurer_;
   TColumnFitResult& result_;
   std::vector<std::int32_t>& limit_;
-  std::u16string intPart_, fracPart_;
+  std::u16string_view intPart_, fracPart_;
   char16_t sep_ = 0;
 };
 
@@ -52,7 +53,8 @@ class FittingPass {
 TColumnFitResult FitColumns(const std::vector<std::int32_t>& currentWidths,
                             const std::vector<std::u16string>& headers, const TCellRows& cells,
                             const std::vector<std::int32_t>& visibleRows,
-                            const TColumnFitSettings& settings, TextMeasurer& measurer) {
+                            const TColumnFitSettings& settings, TextMeasurer& textMeasurer) {
+  TextWidthCache measurer(textMeasurer);
   const std::size_t columnCount = currentWidths.size();
   TColumnFitResult result;
   result.newWidths.assign(columnCount, -1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "viewer/core/FilterMatch.h"
+#include "viewer/core/TextMeasurer.h"
 
 namespace quorin {
 
@@ -21,13 +22,6 @@ constexpr std::int32_t SampleRowIndex(std::int32_t i, std::int32_t n, std::int32
   if (m <= 1 || n <= 1) return 0;
   return static_cast<std::int32_t>(static_cast<std::int64_t>(i) * (m - 1) / (n - 1));
 }
-
-class TextMeasurer {
- public:
-  virtual ~TextMeasurer() = default;
-  // Width in pixels in the grid's font; 0 for an empty text or when it cannot be measured.
-  virtual std::int32_t Width(std::u16string_view text) = 0;
-};
 
 struct TColumnFitSettings {
   bool resize = true;         // compute new widths (else alignment data only)
@@ -49,6 +43,7 @@ struct TColumnFitResult {
 // is a hidden column, never resized). Every visible row is examined for alignment; only the
 // samples are measured for width, and a column stops being measured once it reaches its limit.
 // In a table of exactly two columns, column 1 has no limit and column 0 may be cut below its header.
+// A text that recurs in the pass is measured once (TextWidthCache).
 TColumnFitResult FitColumns(const std::vector<std::int32_t>& currentWidths,
                             const std::vector<std::u16string>& headers, const TCellRows& cells,
                             const std::vector<std::int32_t>& visibleRows,

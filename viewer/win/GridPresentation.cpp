@@ -6,6 +6,7 @@
 #include "plugin/Settings.h"
 #include "viewer/core/DecimalAlign.h"
 #include "viewer/core/GridFitting.h"
+#include "viewer/win/GdiTextMeasurer.h"
 #include "viewer/win/Viewer.h"
 #include "viewer/win/WideString.h"
 
@@ -32,25 +33,6 @@ std::u16string HeaderText(HWND list, int col) {
   buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
   return buffer;
 }
-
-int MeasureTextWidth(HDC dc, std::u16string_view text) {
-  if (text.empty()) return 0;
-  SIZE size{};
-  if (!GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
-                             static_cast<int>(text.size()), &size)) {
-    return 0;
-  }
-  return size.cx;
-}
-
-class DcMeasurer final : public TextMeasurer {
- public:
-  explicit DcMeasurer(HDC dc) : dc_(dc) {}
-  std::int32_t Width(std::u16string_view text) override { return MeasureTextWidth(dc_, text); }
-
- private:
-  HDC dc_;
-};
 
 // The list's device context with the viewer font selected, restored and released on every path.
 class ListDc {
@@ -137,7 +119,7 @@ void TXmlViewer::AutoSizeColumns(bool resize) {
     widths[i] = static_cast<std::int32_t>(SendMessageW(FListWnd, LVM_GETCOLUMNWIDTH, i, 0));
     if (resize && widths[i] != 0) headers[i] = HeaderText(FListWnd, i);
   }
-  DcMeasurer measurer(dc.get());
+  GdiTextMeasurer measurer(dc.get());
   TColumnFitResult fit = FitColumns(widths, headers, FCells, FVisibleRows, settings, measurer);
   FIntPartWidths.assign(fit.intPartWidths.begin(), fit.intPartWidths.end());
   FColHasFraction = std::move(fit.hasFraction);
