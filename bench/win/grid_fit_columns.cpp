@@ -7,13 +7,12 @@
 // Each figure is the median of the runs, with the number of texts the pass had GDI measure.
 #include <windows.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/support/Median.h"
+#include "bench/win/ConsolePrint.h"
+#include "bench/win/Stopwatch.h"
 #include "viewer/core/GridFitting.h"
 #include "viewer/win/GdiTextMeasurer.h"
 
@@ -22,25 +21,6 @@ namespace {
 using namespace quorin;
 
 constexpr int kColumns = 20;
-
-void Print(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
-  if (length <= 0) return;
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(std::min<int>(length, sizeof(text) - 1)),
-            &written, nullptr);
-}
-
-double Seconds() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::u16string Number(long value) {
   const std::string digits = std::to_string(value);
@@ -108,9 +88,9 @@ void TimeMix(const std::string& mix, long rows, int runs, HDC dc) {
   long calls = 0;
   for (int run = 0; run < runs; ++run) {
     CountingGdiMeasurer measurer(dc);
-    const double start = Seconds();
+    const Stopwatch watch;
     const TColumnFitResult fit = FitColumns(widths, headers, cells, visible, settings, measurer);
-    times.push_back(Seconds() - start);
+    times.push_back(watch.Seconds());
     calls = measurer.calls;
     if (fit.newWidths.size() != kColumns) Print("unexpected result\n");
   }

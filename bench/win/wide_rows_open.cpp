@@ -10,20 +10,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/support/Median.h"
 #include "bench/support/WideRowsXml.h"
+#include "bench/win/ConsolePrint.h"
 #include "bench/win/PumpMessages.h"
+#include "bench/win/Stopwatch.h"
 
 namespace {
 
 using quorin::Median;
+using quorin::Print;
 using quorin::PumpMessages;
+using quorin::Stopwatch;
 
 using ListLoadWProc = HWND(__stdcall*)(HWND, wchar_t*, int);
 using ListCloseWindowProc = void(__stdcall*)(HWND);
@@ -40,37 +42,6 @@ struct DefaultParams {
 constexpr int kRows = 2;
 constexpr int kColumnWidth = 100;
 constexpr int kFittedWidth = 60;
-
-class Stopwatch {
- public:
-  Stopwatch() {
-    QueryPerformanceFrequency(&frequency_);
-    QueryPerformanceCounter(&start_);
-  }
-  double Seconds() const {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency_.QuadPart);
-  }
-
- private:
-  LARGE_INTEGER frequency_{};
-  LARGE_INTEGER start_{};
-};
-
-// Console output through the handle itself: the C runtime's buffer is not always flushed under Wine.
-void Print(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(text, sizeof(text), format, args);
-  va_end(args);
-  if (length <= 0) return;
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(std::min<int>(length, sizeof(text) - 1)),
-            &written, nullptr);
-}
-
 
 struct Plugin {
   HMODULE module = nullptr;

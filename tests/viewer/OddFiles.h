@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/xml/ReferenceUtf.h"
+
 namespace quorin::oddfiles {
 
 // The encoding the generator writes the text pieces in, and whether a byte-order mark comes first.
@@ -124,26 +126,9 @@ inline std::string_view MarkOf(Form form) {
 
 namespace detail {
 
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-inline void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+using referenceutf::AppendUtf8;
+using referenceutf::IsHighSurrogate;
+using referenceutf::IsLowSurrogate;
 
 // Invalid UTF-8 is written with Raw, never by accident from a lone surrogate.
 inline void AppendAsUtf8(std::string& out, std::u16string_view text) {

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/xml/ReferenceUtf.h"
+
 namespace quorin::utf16blocks {
 
 // Units the UTF-8 encoder converts at a time; the cases cover the first two block ends.
 inline constexpr std::size_t kBlock = 4096;
 
-inline bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using referenceutf::IsHighSurrogate;
+using referenceutf::IsLowSurrogate;
 
 // One code point after another: a high surrogate followed by a low one is a pair, any other
 // surrogate U+FFFD.
@@ -21,11 +23,11 @@ inline std::u32string CodePoints(const std::u16string& text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       out.push_back(0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
       ++i;
     } else {
-      out.push_back(IsHigh(unit) || IsLow(unit) ? U'\uFFFD' : unit);
+      out.push_back(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? U'\uFFFD' : unit);
     }
   }
   return out;
@@ -33,23 +35,7 @@ inline std::u32string CodePoints(const std::u16string& text) {
 
 inline std::string ReferenceUtf8(const std::u16string& text) {
   std::string out;
-  for (const char32_t c : CodePoints(text)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : CodePoints(text)) referenceutf::AppendUtf8(out, c);
   return out;
 }
 
