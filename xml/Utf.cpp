@@ -143,10 +143,7 @@ void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out) {
   const std::size_t n = utf16.size();
   out.reserve(out.size() + n + n / 2);
   for (std::size_t i = 0; i < n;) {
-    std::size_t end = std::min(n, i + kUtf8Block);
-    // A pair across the block's end goes into this block; a high surrogate without its low one
-    // stays the block's last unit.
-    if (end < n && IsHighSurrogate(utf16[end - 1]) && IsLowSurrogate(utf16[end])) ++end;
+    const std::size_t end = PieceEndKeepingPairs(utf16, std::min(n, i + kUtf8Block));
     const std::size_t at = out.size();
     out.resize(at + kMostBytesPerUnit * (end - i));
     char* const start = out.data();

@@ -55,15 +55,11 @@ void EncodeBackCheck::CompareUnits(std::u16string_view text) {
     Match(std::u16string_view(joined, count));
   }
   while (!text.empty() && exact_) {
-    std::size_t count = std::min(kEncodePiece, text.size());
-    if (IsHighSurrogate(text[count - 1])) {
-      // Only a pair is taken whole: a high surrogate followed by anything else is encoded alone.
-      if (count < text.size()) {
-        if (IsLowSurrogate(text[count])) ++count;
-      } else {
-        heldUnit_ = text.back();
-        if (--count == 0) break;
-      }
+    std::size_t count = xml::PieceEndKeepingPairs(text, std::min(kEncodePiece, text.size()));
+    // A high surrogate that ends the units given so far waits for the next ones.
+    if (count == text.size() && IsHighSurrogate(text.back())) {
+      heldUnit_ = text.back();
+      if (--count == 0) break;
     }
     Match(text.substr(0, count));
     text.remove_prefix(count);

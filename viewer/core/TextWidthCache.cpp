@@ -23,11 +23,11 @@ std::int32_t TextWidthCache::Width(std::u16string_view text) {
   const std::uint32_t hash = Hash(text);
   Slot& slot = SlotFor(text, hash);
   if (slot.at != kFree) {
-    if (full_) CountLookup(true);
+    if (Full()) CountLookup(true);
     return slot.width;
   }
   const std::int32_t width = measurer_.Width(text);
-  if (full_) {
+  if (Full()) {
     CountLookup(false);
   } else {
     Hold(slot, text, hash, width);
@@ -52,8 +52,7 @@ void TextWidthCache::Hold(Slot& slot, std::u16string_view text, std::uint32_t ha
   if (text.size() > kMostUnits - units_.size()) return;
   slot = Slot{hash, width, static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(text.size())};
   units_.append(text);
-  full_ = ++texts_ == kMostTexts || units_.size() == kMostUnits;
-  if (texts_ * 2 > slots_.size()) Grow();
+  if (++texts_ * 2 > slots_.size()) Grow();
 }
 
 void TextWidthCache::Grow() {

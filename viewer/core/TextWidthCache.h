@@ -43,6 +43,7 @@ class TextWidthCache final : public TextMeasurer {
   Slot& SlotFor(std::u16string_view text, std::uint32_t hash);
   void Hold(Slot& slot, std::u16string_view text, std::uint32_t hash, std::int32_t width);
   void Grow();
+  bool Full() const { return texts_ == kMostTexts || units_.size() == kMostUnits; }
   // Counts a lookup of a full cache, and stops looking when too few of the latest were repeats.
   void CountLookup(bool hit);
 
@@ -50,7 +51,6 @@ class TextWidthCache final : public TextMeasurer {
   std::vector<Slot> slots_;  // open addressing, at most half in use
   std::u16string units_;
   std::size_t texts_ = 0;
-  bool full_ = false;
   bool looking_ = true;
   std::uint32_t windowLookups_ = 0;
   std::uint32_t windowHits_ = 0;
